@@ -1,0 +1,76 @@
+// The headless harness: what tests, the runner and benchmarks use to drive scenes in virtual time.
+// Only tests/tools/bench include this; game code never does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// What the game drew in the current frame (cleared after each flip's hook has run).
+struct DrawRecord {
+  enum Kind { Image, Rotated, Line, Text, Clear } kind;
+  int handle;        // image handle (Image, Rotated), colour (Line, Text)
+  int x, y;          // position as given by the game (Line: first point)
+  int x2, y2;        // Line: second point
+  double angle;      // Rotated: radians
+  int mirror;        // Rotated
+  std::string text;  // Text: the UTF-8 string after formatting
+};
+
+struct LoadRecord {
+  enum Kind { Image, Sound, SoundFromMemory } kind;
+  std::string path;  // as the game wrote it (backslashes kept); empty for SoundFromMemory
+  int handle;        // -1 when the load failed
+  int frame;         // flips so far when it was loaded
+};
+
+struct SoundRecord {
+  enum Kind { Play, Stop } kind;
+  int handle;
+  int playType;  // Play only
+  int result;    // what the call returned
+  int frame;
+};
+
+// Called at each FlipScreen after the frame is shown, with the flip count so far (1 for the
+// first flip). It may read and change game globals, set input for the next frame, close the
+// window and read the framebuffer and the frame's draw records.
+using FrameHook = std::function<void(int frame)>;
+
+// Puts the platform back to its start: window open, no input, clock at its start, records empty,
+// no hook. Game globals and the random generator are not touched.
+void Reset();
+void SetFrameHook(FrameHook hook);
+
+void SetPad(int bits);                   // joypad bits held from now on (folded with the keys)
+void SetKey(int scanCode, bool down);    // DirectInput scan code
+void ReleaseAllKeys();
+void CloseWindow();                      // ProcessMessage gives -1 from now on
+bool WindowClosed();
+void SetInitFails(bool fails);           // PlatformInit gives -1
+
+int FlipCount();
+double VirtualTimeMs();
+// The wall-clock second at virtual time 0.
+void SetWallClockBase(long long seconds);
+
+void SetRecordDraws(bool on);            // default on
+const std::vector<DrawRecord>& FrameDraws();
+const std::vector<LoadRecord>& Loads();
+const std::vector<SoundRecord>& Sounds();
+// Lines given to ShowMessageBox ("caption: text").
+const std::vector<std::string>& MessageBoxes();
+void ClearRecords();
+
+// Path of the file that a handle was loaded from ("" if unknown).
+std::string ImagePath(int handle);
+std::string SoundPath(int handle);
+
+// The framebuffer as 0xRRGGBB pixels, 385 x 450, row by row.
+const uint32_t* Framebuffer();
+bool SaveFramebufferPng(const std::string& file);
+
+}  // namespace harness

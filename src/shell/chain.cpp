@@ -1,0 +1,63 @@
+// Start-up and the fixed chain of scenes: title, story and stage 1 to 5, ending, title again.
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "stage/stage_frame.h"
+#include "story/story.h"
+
+ChainStep NextScene(ChainStep current, int result) {
+  switch (current.scene) {
+    case Scene::Title:
+      return result == 0 ? ChainStep{Scene::Story, 1} : ChainStep{Scene::End, 0};
+    case Scene::Story:
+      return result == 0 ? ChainStep{Scene::Stage, current.stage} : ChainStep{Scene::End, 0};
+    case Scene::Stage:
+      if (result <= 0) return {Scene::End, 0};
+      if (result == StageCleared) {
+        return current.stage == 5 ? ChainStep{Scene::Ending, 0} : ChainStep{Scene::Story, current.stage + 1};
+      }
+      if (result == StageToTitle) return {Scene::Title, 0};
+      return {Scene::Stage, current.stage};  // a continue: the same stage again, without its story
+    case Scene::Ending:
+      return result == 0 ? ChainStep{Scene::Title, 0} : ChainStep{Scene::End, 0};
+    case Scene::End:
+      break;
+  }
+  return {Scene::End, 0};
+}
+
+int RunScene(ChainStep step) {
+  static int (*const stories[5])() = {RunStory1, RunStory2, RunStory3, RunStory4, RunStory5};
+  static int (*const stagesRun[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
+  switch (step.scene) {
+    case Scene::Title:
+      return RunTitleScreen();
+    case Scene::Story:
+      return stories[step.stage - 1]();
+    case Scene::Stage:
+      return stagesRun[step.stage - 1]();
+    case Scene::Ending:
+      return RunEnding();
+    case Scene::End:
+      break;
+  }
+  return -1;
+}
+
+int GameMain() {
+  SetLogOutput(0);
+  SetWindowTitle("もるてもるて２");
+  ChangeWindowMode(1);
+  SetScreenMode(385, 450, 16, 60);
+  if (PlatformInit() == -1) return -1;
+  SetDrawTarget(kBackBuffer);
+  ClearScreen();
+  hiScore = 0;
+
+  ChainStep step{Scene::Title, 0};
+  while (step.scene != Scene::End) {
+    int result = RunScene(step);
+    step = NextScene(step, result);
+  }
+  PlatformEnd();
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The game shell: start-up, the chain of scenes and the title screen.
+#pragma once
+
+// Runs the whole game as the entry routine does; gives the program's exit code.
+int GameMain();
+
+// The chain's decision: which scene follows a scene's result.
+enum class Scene { Title, Story, Stage, Ending, End };
+struct ChainStep {
+  Scene scene;
+  int stage;  // 1..5 for Story and Stage
+};
+ChainStep NextScene(ChainStep current, int result);
+
+int RunTitleScreen();
+extern int titleMusic;
+
+// Runs one scene routine; the chain and the headless runner share it.
+int RunScene(ChainStep step);

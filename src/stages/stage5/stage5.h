@@ -1,0 +1,11 @@
+// Stage 5: one long fight in two bouts against the last boss, with falling and bursting bullets.
+#pragma once
+
+extern bool secondBout;  // false in the first bout, true from the start of the second
+
+void Stage5BossBlock();
+int Stage5Clear();
+void Stage5BossReturn();
+void Stage5BossPhase1();
+void Stage5BossPhase3();
+void Stage5BossFinal();

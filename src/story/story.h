@@ -1,0 +1,11 @@
+// Story scenes: the dialogue engine, the five dialogues and the ending with its staff roll.
+#pragma once
+
+extern int storyMusic;
+
+int RunStory1();
+int RunStory2();
+int RunStory3();
+int RunStory4();
+int RunStory5();
+int RunEnding();
