@@ -1,6 +1,8 @@
 // The stage frame: the skeleton all five stages run on.
 #include "stage/stage_frame.h"
 
+#include <initializer_list>
+
 #include "platform/platform.h"
 
 namespace {

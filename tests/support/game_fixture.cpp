@@ -55,6 +55,7 @@ void ResetGameState() {
   frameStart = clearSeconds = 0;
   playerX = playerY = playerState = playerTimer = blinkCounter = blastX = blastY = 0;
   shotMode = shotCooldown = padNow = 0;
+  harness::ClearRecords();  // the fixture's own ClearScreen is not the scene's
 }
 
 int RunSceneWithHook(int (*scene)(), const std::function<void(int frame)>& hook, int maxFrames) {
