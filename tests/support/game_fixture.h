@@ -1,29 +1,12 @@
-// Test support: puts the game and the headless platform back to a program start, and runs scenes
-// in virtual time with a per-frame hook.
+// Test support: the fixture most game tests use, on top of game_reset.h.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "support/game_reset.h"
 
-#include "platform/headless/harness.h"
-#include "platform/platform.h"
-#include "stage/stage.h"
-
-// Zeroes every play-state global and pool, sets every handle to -1, puts the random generator
-// back to its start state and the headless platform to a fresh, initialised start.
-void ResetGameState();
-
-// Runs scene with hook called at each flip; closes the window after maxFrames flips so a scene
-// that would run forever still returns. Gives the scene's result.
-int RunSceneWithHook(int (*scene)(), const std::function<void(int frame)>& hook, int maxFrames = 200000);
-
-// The fixture most game tests use.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetGameState(); }
   void TearDown() override { harness::SetFrameHook(nullptr); }
 };
-
-// Counts the draw records of the current frame that use image handle h (Image or Rotated).
-int CountDrawsOf(int handle);

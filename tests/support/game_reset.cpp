@@ -1,5 +1,5 @@
 // Test support shared by the game's tests.
-#include "support/game_fixture.h"
+#include "support/game_reset.h"
 
 #include <cstring>
 
