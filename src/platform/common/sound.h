@@ -10,6 +10,9 @@ namespace sound {
 bool Init(bool realDevice);
 // Stops and frees every sound and closes the mixer.
 void Shutdown();
+// Holds every playing sound where it is (while the game waits in the background), or lets them
+// go on from there.
+void Pause(bool paused);
 
 // Observer for the headless harness: called for every PlaySound / StopSound with its result,
 // and for every load with its path ("" from memory) and handle.
@@ -19,5 +22,10 @@ struct Observer {
   void (*onLoad)(const char* path, int handle) = nullptr;
 };
 void SetObserver(const Observer& observer);
+
+// Test aids. How many of the sound's play buffers are sounding now (-1 for an invalid handle), and
+// its decoded samples (nullptr for an invalid handle), the same pointer for loads that share them.
+int PlayingBuffers(int handle);
+const void* DecodedSamples(int handle, unsigned* bytes);
 
 }  // namespace sound

@@ -9,12 +9,14 @@
 
 namespace harness {
 
-// What the game drew in the current frame (cleared after each flip's hook has run).
+// What the game drew in the current frame (cleared after each flip's hook has run). Every draw
+// call is recorded as the game made it, also those given an invalid handle (which draw nothing).
 struct DrawRecord {
   enum Kind { Image, Rotated, Line, Text, Clear } kind;
   int handle;        // image handle (Image, Rotated), colour (Line, Text)
   int x, y;          // position as given by the game (Line: first point)
   int x2, y2;        // Line: second point
+  double scale;      // Rotated
   double angle;      // Rotated: radians
   int mirror;        // Rotated
   std::string text;  // Text: the UTF-8 string after formatting
@@ -41,7 +43,8 @@ struct SoundRecord {
 using FrameHook = std::function<void(int frame)>;
 
 // Puts the platform back to its start: window open, no input, clock at its start, records empty,
-// no hook. Game globals and the random generator are not touched.
+// no hook, no frame limit, draws recorded and drawn, PlatformInit succeeding. Loaded images and
+// sounds stay (PlatformEnd frees them). Game globals and the random generator are not touched.
 void Reset();
 void SetFrameHook(FrameHook hook);
 
@@ -49,15 +52,23 @@ void SetPad(int bits);                   // joypad bits held from now on (folded
 void SetKey(int scanCode, bool down);    // DirectInput scan code
 void ReleaseAllKeys();
 void CloseWindow();                      // ProcessMessage gives -1 from now on
+// Closes the window by itself at the given flip (after that flip's hook), so a scene that would
+// otherwise run for ever ends. 0 (the default after Reset) means never.
+void SetMaxFrames(int frames);
 bool WindowClosed();
 void SetInitFails(bool fails);           // PlatformInit gives -1
 
 int FlipCount();
+// Virtual time: starts at 0; a flip shows no sooner than 1000/60 ms after the previous one (the
+// first at 1000/60), WaitMs and WaitUntilMs move it to their deadline, nothing else moves it.
 double VirtualTimeMs();
 // The wall-clock second at virtual time 0.
 void SetWallClockBase(long long seconds);
 
 void SetRecordDraws(bool on);            // default on
+// Default on. Off: draw calls keep their results and records but leave the framebuffer alone,
+// for long runs that only look at the play state and the records.
+void SetDrawPixels(bool on);
 const std::vector<DrawRecord>& FrameDraws();
 const std::vector<LoadRecord>& Loads();
 const std::vector<SoundRecord>& Sounds();

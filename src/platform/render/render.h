@@ -1,5 +1,9 @@
 // The software framebuffer both backends draw into, and the image store behind the image handles.
 // Internal to the platform: game code reaches it only through platform.h.
+//
+// render/ itself defines these platform.h operations for both backends: SetDrawTarget, ClearScreen,
+// LoadImage, DeleteImage, GetImageSize, DrawImage, DrawImageRotated, DrawLine, DrawText,
+// DrawTextFormat. A backend only calls Init/Shutdown and shows Pixels() at each flip.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +11,42 @@
 namespace render {
 
 // Makes the 385 x 450 framebuffer (black) and an empty image store. Safe to call again.
+// Drawing before Init initialises on first use, so a scene run without PlatformInit cannot crash.
 void Init();
 // Frees every image and the framebuffer.
 void Shutdown();
 // 385 x 450 pixels, 0x00RRGGBB, row by row. Valid between Init and Shutdown.
 const uint32_t* Pixels();
+
+// Writes the framebuffer as a PNG file (host path). False on failure.
+bool SavePng(const char* hostFile);
+
+// What the game asked to draw or load, for the headless harness's records. Every call is reported
+// as the game made it, whether or not its handle was valid.
+struct DrawEvent {
+  enum Kind { Image, Rotated, Line, Text, Clear } kind;
+  int handle;        // image handle (Image, Rotated), colour (Line, Text)
+  int x, y;          // as given (Line: first point)
+  int x2, y2;        // Line: second point
+  double scale;      // Rotated
+  double angle;      // Rotated, radians
+  int mirror;        // Rotated
+  const char* text;  // Text: UTF-8 after formatting; valid only during the call
+};
+struct Observer {
+  void (*onDraw)(const DrawEvent& event) = nullptr;
+  void (*onLoad)(const char* gamePath, int handle) = nullptr;  // path as the game wrote it
+};
+void SetObserver(const Observer& observer);
+
+// Off: every drawing call still checks its handle, gives its result and is reported, but leaves
+// the pixels alone (ClearScreen still clears). For runs that only look at the play state.
+void SetDrawPixels(bool on);
+
+// Width in pixels that DrawText gives a UTF-8 string: 8 per half-width character, 16 per
+// full-width one (so a line's width is its Shift-JIS byte count times 8).
+int TextWidth(const char* utf8);
+// True when the baked font has a glyph for the code point.
+bool HasGlyph(uint32_t codePoint);
 
 }  // namespace render

@@ -1,0 +1,211 @@
+// Benchmarks of the game's hot paths, each reported as a ratio against its limit:
+// the busiest stage frames against the 17 ms budget (goal: at most 1 ms), the title music's unpacking
+// against a plain copy, stage loading (first visit and retry), and headless frames per second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "audio/lzs.h"
+#include "stage/stage_frame.h"
+#include "stages/stage5/stage5.h"
+#include "support/game_reset.h"
+#include "support/stage_bot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs a stage and times each frame from the end of one flip's hook to the start of the next,
+// so the hook's own set-up work is not counted. Gives the mean milliseconds of the frames after
+// the warm-up.
+struct FrameTimer {
+  int warmup;
+  int frames;
+  Clock::time_point hookEnd{};
+  double totalMs = 0;
+  double worstMs = 0;
+  int counted = 0;
+
+  template <typename Prepare>
+  void Run(int (*stage)(), Prepare prepare) {
+    RunSceneWithHook(stage, [&](int frame) {
+      const Clock::time_point now = Clock::now();
+      if (frame > warmup + 1) {
+        const double ms = std::chrono::duration<double, std::milli>(now - hookEnd).count();
+        totalMs += ms;
+        if (ms > worstMs) worstMs = ms;
+        ++counted;
+      }
+      prepare(frame);
+      hookEnd = Clock::now();
+    }, warmup + frames + 1);
+  }
+};
+
+// All 2001 boss bullets in flight, spread over the window, each at its own heading, in the
+// stage-1 boss's third phase (its busiest: a ring every six frames on top).
+void FillBossShots() {
+  for (int i = 0; i < kBossShotCount; ++i) {
+    BossShot& b = bossShots[i];
+    b.x = 10 + (i * 37) % 365;
+    b.y = 10 + (i * 53) % 430;
+    b.angle = (i * 7) % 360;
+    b.vx = 0.5;
+    b.vy = 0.5;
+    b.fastFrames = 0;
+    b.active = 1;
+  }
+}
+
+void ReportFrame(benchmark::State& state, const FrameTimer& t) {
+  const double mean = t.counted ? t.totalMs / t.counted : 0;
+  state.counters["ms_per_frame"] = mean;
+  state.counters["worst_ms"] = t.worstMs;
+  state.counters["ratio_vs_17ms_budget"] = mean / 17.0;
+  state.counters["ratio_vs_1ms_goal"] = mean / 1.0;
+}
+
+void BM_Stage1BossFrameAllBossBullets(benchmark::State& state) {
+  for (auto _ : state) {
+    ResetGameState();
+    FrameTimer t{30, 300};
+    t.Run(RunStage1, [](int frame) {
+      energy = 5;
+      playerState = 0;
+      if (frame == 1) {
+        stageSeconds = 197;
+        bossPhase = 3;
+        bossY = 1;
+      }
+      FillBossShots();
+      harness::SetPad(kPadShot | (frame / 30 % 2 ? kPadLeft : kPadRight));
+    });
+    state.SetIterationTime(t.totalMs / 1000.0);
+    ReportFrame(state, t);
+  }
+}
+BENCHMARK(BM_Stage1BossFrameAllBossBullets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Stage 5's final bout with every pool at its fullest: ten falling bullets, all 101 burst bullets,
+// a full volley of the player's shots.
+void BM_Stage5BusiestBurstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    ResetGameState();
+    FrameTimer t{30, 300};
+    t.Run(RunStage5, [](int frame) {
+      energy = 5;
+      playerState = 2;  // blinking: nothing hits the ship, so the pools stay full
+      playerTimer = 100;
+      if (frame == 1) {
+        secondBout = true;
+        bossPhase = 1;
+        bossY = 10;
+      }
+      for (int i = 0; i < 10; ++i) enemies[i] = EnemyRecord{20 + 35 * i, 40 + 15 * i, 0, 0, 0, 0, 1 + i % 5, 1, 0};
+      for (int i = 0; i < kBurstShotCount; ++i) {
+        burstShots[i] = BurstShot{20.0 + (i * 31) % 340, 30.0 + (i * 17) % 400, 0.5, 0.5, 1 + i % 5, 1};
+      }
+      for (int i = 0; i < kPlayerShotCount; ++i) playerShots[i] = PlayerShot{(i * 13) % 370, 60 + (i * 29) % 380, 1};
+      harness::SetPad(kPadShot);
+    });
+    state.SetIterationTime(t.totalMs / 1000.0);
+    ReportFrame(state, t);
+  }
+}
+BENCHMARK(BM_Stage5BusiestBurstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::vector<uint8_t> data;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return data;
+  std::fseek(f, 0, SEEK_END);
+  data.resize(static_cast<size_t>(std::ftell(f)));
+  std::fseek(f, 0, SEEK_SET);
+  if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+  std::fclose(f);
+  return data;
+}
+
+void BM_UnpackTitleMusic(benchmark::State& state) {
+  const std::vector<uint8_t> file = ReadFile("MUSIC/pimmo-fly.lzs");
+  if (file.size() < kLzsHeaderSize) {
+    state.SkipWithError("MUSIC/pimmo-fly.lzs not built");
+    return;
+  }
+  std::vector<uint8_t> out(ReadLzsHeader(file.data()).unpackedSize);
+  std::vector<uint8_t> copy(out.size());
+  double unpackNs = 0, copyNs = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(UnpackCompressedData(file.data(), file.size(), out.data(), out.size()));
+    auto t1 = Clock::now();
+    std::memcpy(copy.data(), out.data(), out.size());
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    unpackNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    copyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    ++n;
+  }
+  state.SetBytesProcessed(n * static_cast<int64_t>(out.size()));
+  state.counters["unpack_ms"] = unpackNs / n / 1e6;
+  state.counters["memcpy_ms"] = copyNs / n / 1e6;
+  state.counters["ratio_vs_memcpy"] = unpackNs / copyNs;
+}
+BENCHMARK(BM_UnpackTitleMusic)->Unit(benchmark::kMillisecond);
+
+// Time from the stage routine's call to its first frame: the loading of every picture and sound.
+double LoadMs(int (*stage)()) {
+  Clock::time_point start = Clock::now();
+  double ms = 0;
+  RunSceneWithHook(stage, [&](int frame) {
+    if (frame == 2) ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }, 2);
+  return ms;
+}
+
+void BM_StageLoad(benchmark::State& state) {
+  int (*const stages[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
+  int (*const stage)() = stages[state.range(0) - 1];
+  double first = 0, retry = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    ResetGameState();  // a fresh platform: nothing loaded yet
+    energy = 5;
+    first += LoadMs(stage);
+    harness::Reset();  // the window again, with everything the first visit loaded still held
+    retry += LoadMs(stage);
+    ++n;
+  }
+  state.counters["first_visit_ms"] = first / n;
+  state.counters["retry_ms"] = retry / n;
+  state.counters["first_ratio_vs_250ms"] = first / n / 250.0;
+  state.counters["retry_ratio_vs_50ms"] = retry / n / 50.0;
+}
+BENCHMARK(BM_StageLoad)->DenseRange(1, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Frames per second of a whole stage-1 run, played by the test bot, pixels drawn.
+void BM_HeadlessStageFramesPerSecond(benchmark::State& state) {
+  int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    ResetGameState();
+    StageBot bot("bench");
+    auto t0 = Clock::now();
+    RunSceneWithHook(RunStage1, [&](int frame) { bot(frame); }, 40000);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    frames += harness::FlipCount();
+  }
+  const double fps = frames / seconds;
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["frames_per_second"] = fps;
+  state.counters["ratio_vs_2000fps"] = fps / 2000.0;
+}
+BENCHMARK(BM_HeadlessStageFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+# The platform layer: what both backends share (platform_common: random generator, paths, sound
+# store, software framebuffer, image store, baked font), then one static library per backend.
+set(MM2_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/platform)
+get_filename_component(MM2_PLATFORM_DIR ${MM2_PLATFORM_DIR} ABSOLUTE)
+
+# ---- The font: GNU Unifont glyphs baked into a generated source at build time -------------------
+find_file(MM2_UNIFONT_HEX NAMES unifont_jp.hex unifont.hex
+  PATHS /usr/share/unifont /usr/share/fonts/unifont /usr/local/share/unifont
+  DOC "GNU Unifont .hex file (Debian package unifont)")
+if(NOT MM2_UNIFONT_HEX)
+  message(FATAL_ERROR "GNU Unifont's unifont_jp.hex was not found: install the 'unifont' package "
+                      "or set MM2_UNIFONT_HEX to the file.")
+endif()
+find_package(Iconv REQUIRED)
+
+add_executable(bake_font ${MM2_PLATFORM_DIR}/render/font_baker/bake_font.cpp)
+target_link_libraries(bake_font PRIVATE Iconv::Iconv)
+
+set(MM2_FONT_CPP ${CMAKE_BINARY_DIR}/generated/unifont_glyphs.cpp)
+add_custom_command(
+  OUTPUT ${MM2_FONT_CPP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND bake_font ${MM2_UNIFONT_HEX} ${MM2_FONT_CPP}
+  DEPENDS bake_font ${MM2_UNIFONT_HEX}
+  COMMENT "Baking the Unifont glyphs"
+  VERBATIM)
+
+# ---- Shared by both backends ---------------------------------------------------------------------
+file(GLOB MM2_PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS
+  ${MM2_PLATFORM_DIR}/common/*.cpp ${MM2_PLATFORM_DIR}/render/*.cpp)
+add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
+target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
+target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
+
+# ---- Headless: no window, no audio device, virtual time -------------------------------------------
+file(GLOB MM2_PLATFORM_HEADLESS_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/headless/*.cpp)
+# The stand-in sound store goes as soon as the real one exists, so there is never a second definition.
+if(EXISTS ${MM2_PLATFORM_DIR}/common/sound.cpp)
+  list(REMOVE_ITEM MM2_PLATFORM_HEADLESS_SOURCES ${MM2_PLATFORM_DIR}/headless/sound_stub_tmp.cpp)
+endif()
+add_library(platform_headless STATIC ${MM2_PLATFORM_HEADLESS_SOURCES})
+target_link_libraries(platform_headless PUBLIC platform_common)
+
+# ---- SDL: the real window, audio and input -------------------------------------------------------
+file(GLOB MM2_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/sdl/*.cpp)
+if(MM2_PLATFORM_SDL_SOURCES)
+  add_library(platform_sdl STATIC ${MM2_PLATFORM_SDL_SOURCES})
+  target_link_libraries(platform_sdl PUBLIC platform_common)
+endif()

@@ -1,0 +1,367 @@
+// The sound store behind the sound handles: files decoded whole by SDL2_mixer at load, each handle
+// owning a few play buffers that map onto mixer channels while they play.
+#include "platform/common/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/common/paths.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kMixFrequency = 44100;
+constexpr int kMixChannels = 2;           // stereo
+constexpr int kMixChunkSize = 1024;       // samples per device callback
+constexpr int kStartChannels = 64;        // mixer channels; more are added if every one is busy
+constexpr int kMostChannels = 1024;
+constexpr int kMostBuffers = 64;          // play buffers one handle may have
+
+// One decoded sound. Loads of the same file share it while any of them lives, since a stage that
+// is retried loads its music again before it lets the old handle go.
+struct Decoded {
+  Mix_Chunk* chunk = nullptr;
+  int refs = 0;
+  std::string key;  // host path; empty when decoded from memory (never shared)
+};
+
+struct Sound {
+  Decoded* data = nullptr;
+  std::vector<int> channels;  // mixer channel each play buffer last started on, or -1
+  int next = 0;               // play buffer the next PlaySound takes
+};
+
+// Who last started a mixer channel: a channel that finished on its own may since have been taken
+// by another sound, so a buffer halts "its" channel only while it still owns it.
+struct ChannelOwner {
+  int handle = -1;
+  int buffer = -1;
+};
+
+bool opened = false;
+int nextHandle = 1;  // handles are never reused within a run, so a stale one stays invalid
+std::unordered_map<int, Sound> sounds;
+std::map<std::string, Decoded*> sharedByPath;
+std::vector<ChannelOwner> owners;
+sound::Observer observer;
+
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Below this rate one byte of a file could swell into hundreds of decoded bytes.
+constexpr uint32_t kLowestRate = 4000;
+constexpr uint32_t kHighestRate = 384000;
+constexpr int kMostFileChannels = 8;
+
+bool SaneFormat(uint32_t channels, uint32_t rate) {
+  return channels >= 1 && channels <= kMostFileChannels && rate >= kLowestRate && rate <= kHighestRate;
+}
+
+// Walks the RIFF chunks as SDL does (first "fmt " before the first "data", pad byte after odd
+// lengths). SDL allocates a chunk's declared length before reading it, so every chunk up to the
+// samples must lie inside the file.
+bool SaneWav(const uint8_t* d, size_t size) {
+  bool haveFormat = false;
+  size_t pos = 12;
+  while (pos <= size && size - pos >= 8) {
+    const uint8_t* id = d + pos;
+    uint32_t length = Le32(d + pos + 4);
+    size_t body = pos + 8;
+    if (length > size - body) return false;
+    if (std::memcmp(id, "fmt ", 4) == 0 && !haveFormat) {
+      if (length < 16) return false;
+      if (!SaneFormat(Le16(d + body + 2), Le32(d + body + 4))) return false;
+      haveFormat = true;
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      return haveFormat && length > 0;
+    }
+    pos = body + length + (length & 1u);
+  }
+  return false;
+}
+
+// The first page of an Ogg stream must open a Vorbis stream at a sane rate.
+bool SaneOggVorbis(const uint8_t* d, size_t size) {
+  constexpr size_t kPageHeader = 27;
+  if (size < kPageHeader) return false;
+  size_t packet = kPageHeader + d[26];
+  constexpr size_t kIdHeader = 16;  // type, "vorbis", version, channels, rate
+  if (size < packet + kIdHeader) return false;
+  const uint8_t* p = d + packet;
+  if (p[0] != 1 || std::memcmp(p + 1, "vorbis", 6) != 0) return false;
+  return SaneFormat(p[11], Le32(p + 12));
+}
+
+// Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3. Anything else would
+// reach SDL_mixer's module players, which take nearly any bytes for a tracker file.
+bool LooksLikeSupportedAudio(const uint8_t* d, size_t size) {
+  if (size < 12) return false;
+  if (std::memcmp(d, "RIFF", 4) == 0) return std::memcmp(d + 8, "WAVE", 4) == 0 && SaneWav(d, size);
+  if (std::memcmp(d, "OggS", 4) == 0) return SaneOggVorbis(d, size);
+  if (std::memcmp(d, "ID3", 3) == 0) return true;
+  // An MPEG audio frame header: sync bits, then a layer that is not "reserved".
+  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
+}
+
+Mix_Chunk* Decode(const void* data, size_t size) {
+  if (!opened || data == nullptr) return nullptr;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (!LooksLikeSupportedAudio(bytes, size)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (rw == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  if (chunk != nullptr && chunk->alen == 0) {
+    // Nothing to play: a header without samples counts as a broken file.
+    Mix_FreeChunk(chunk);
+    chunk = nullptr;
+  }
+  return chunk;
+}
+
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (f == nullptr) return false;
+  uint8_t block[64 * 1024];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+    out.insert(out.end(), block, block + n);
+    if (out.size() > 0x7fffffffu) break;  // SDL's memory reader takes an int size
+  }
+  bool ok = std::ferror(f) == 0 && out.size() <= 0x7fffffffu;
+  std::fclose(f);
+  return ok;
+}
+
+// "./MUSIC/d.mp3" and "MUSIC/d.mp3" are the same file.
+std::string ShareKey(std::string hostPath) {
+  while (hostPath.size() > 2 && hostPath[0] == '.' && hostPath[1] == '/') hostPath.erase(0, 2);
+  return hostPath;
+}
+
+int AddSound(Decoded* data, int bufferCount) {
+  if (bufferCount < 1) bufferCount = 1;
+  if (bufferCount > kMostBuffers) bufferCount = kMostBuffers;
+  int handle = nextHandle++;
+  Sound& s = sounds[handle];
+  s.data = data;
+  s.channels.assign(static_cast<size_t>(bufferCount), -1);
+  s.next = 0;
+  return handle;
+}
+
+void Release(Decoded* data) {
+  if (--data->refs > 0) return;
+  if (!data->key.empty()) sharedByPath.erase(data->key);
+  Mix_FreeChunk(data->chunk);  // halts any channel still playing it
+  delete data;
+}
+
+bool Owns(int channel, int handle, int buffer) {
+  return channel >= 0 && channel < static_cast<int>(owners.size()) &&
+         owners[static_cast<size_t>(channel)].handle == handle &&
+         owners[static_cast<size_t>(channel)].buffer == buffer;
+}
+
+void HaltBuffer(int handle, Sound& s, int buffer) {
+  int& channel = s.channels[static_cast<size_t>(buffer)];
+  if (Owns(channel, handle, buffer)) {
+    Mix_HaltChannel(channel);
+    owners[static_cast<size_t>(channel)] = ChannelOwner{};
+  }
+  channel = -1;
+}
+
+void HaltAllBuffers(int handle, Sound& s) {
+  for (int b = 0; b < static_cast<int>(s.channels.size()); ++b) HaltBuffer(handle, s, b);
+}
+
+// Starts the chunk on a free channel, adding channels when every one is busy.
+int StartOnFreeChannel(Mix_Chunk* chunk, int loops) {
+  for (;;) {
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    if (channel >= 0) return channel;
+    int count = Mix_AllocateChannels(-1);
+    bool allBusy = Mix_Playing(-1) >= count;
+    if (!allBusy || count >= kMostChannels) return -1;
+    int grown = Mix_AllocateChannels(count * 2);
+    owners.resize(static_cast<size_t>(grown));
+  }
+}
+
+bool OpenMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // Fixed format: SDL converts for the device, so every device decodes to the same samples.
+  if (Mix_OpenAudioDevice(kMixFrequency, AUDIO_S16SYS, kMixChannels, kMixChunkSize, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace sound {
+
+bool Init(bool realDevice) {
+  if (opened) Shutdown();
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (realDevice) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // whatever the user's environment asks for
+    opened = OpenMixer();
+  }
+  if (!opened) {
+    // No device (or none wanted): the dummy driver still decodes and "plays", so the game runs
+    // silent rather than losing the sounds whose absence it treats as an error.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    opened = OpenMixer();
+  }
+  if (!opened) {
+    Mix_Quit();
+    return false;
+  }
+  int count = Mix_AllocateChannels(kStartChannels);
+  owners.assign(static_cast<size_t>(count), ChannelOwner{});
+  return true;
+}
+
+void Shutdown() {
+  if (opened) Mix_HaltChannel(-1);
+  std::vector<Decoded*> all;
+  for (auto& entry : sounds) {
+    Decoded* d = entry.second.data;
+    bool seen = false;
+    for (Decoded* a : all) seen = seen || a == d;
+    if (!seen) all.push_back(d);
+  }
+  for (Decoded* d : all) {
+    Mix_FreeChunk(d->chunk);
+    delete d;
+  }
+  sounds.clear();
+  sharedByPath.clear();
+  owners.clear();
+  if (opened) {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+  }
+}
+
+void Pause(bool paused) {
+  if (!opened) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+void SetObserver(const Observer& o) { observer = o; }
+
+int PlayingBuffers(int handle) {
+  auto found = sounds.find(handle);
+  if (found == sounds.end()) return -1;
+  const Sound& s = found->second;
+  int playing = 0;
+  for (int b = 0; b < static_cast<int>(s.channels.size()); ++b) {
+    int channel = s.channels[static_cast<size_t>(b)];
+    if (Owns(channel, handle, b) && Mix_Playing(channel) != 0) ++playing;
+  }
+  return playing;
+}
+
+const void* DecodedSamples(int handle, unsigned* bytes) {
+  auto found = sounds.find(handle);
+  if (found == sounds.end()) return nullptr;
+  if (bytes != nullptr) *bytes = found->second.data->chunk->alen;
+  return found->second.data->chunk->abuf;
+}
+
+}  // namespace sound
+
+int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
+  int handle = -1;
+  if (path != nullptr && opened) {
+    std::string key = ShareKey(HostPath(path));
+    auto found = sharedByPath.find(key);
+    if (found != sharedByPath.end()) {
+      ++found->second->refs;
+      handle = AddSound(found->second, bufferCount);
+    } else {
+      std::vector<uint8_t> file;
+      Mix_Chunk* chunk = nullptr;
+      if (ReadWholeFile(key, file)) chunk = Decode(file.data(), file.size());
+      if (chunk != nullptr) {
+        auto* d = new Decoded{chunk, 1, key};
+        sharedByPath[key] = d;
+        handle = AddSound(d, bufferCount);
+      }
+    }
+  }
+  if (observer.onLoad) observer.onLoad(path != nullptr ? path : "", handle);
+  return handle;
+}
+
+int LoadSoundFromMemory(const void* data, int size, int /*reuseHandle*/) {
+  int handle = -1;
+  if (data != nullptr && size > 0) {
+    Mix_Chunk* chunk = Decode(data, static_cast<size_t>(size));
+    if (chunk != nullptr) handle = AddSound(new Decoded{chunk, 1, std::string()}, 1);
+  }
+  if (observer.onLoad) observer.onLoad("", handle);
+  return handle;
+}
+
+int PlaySound(int sound, int playType, int /*fromStart*/) {
+  int result = -1;
+  auto found = sounds.find(sound);
+  if (found != sounds.end()) {
+    Sound& s = found->second;
+    int buffer = s.next;
+    s.next = (s.next + 1) % static_cast<int>(s.channels.size());
+    HaltBuffer(sound, s, buffer);
+    int channel = StartOnFreeChannel(s.data->chunk, playType == kPlayLoop ? -1 : 0);
+    if (channel >= 0) {
+      owners[static_cast<size_t>(channel)] = ChannelOwner{sound, buffer};
+      s.channels[static_cast<size_t>(buffer)] = channel;
+    }
+    // The handle is good even when every mixer channel is busy: the play is dropped, not failed.
+    result = 0;
+  }
+  if (observer.onPlay) observer.onPlay(sound, playType, result);
+  return result;
+}
+
+int StopSound(int sound) {
+  int result = -1;
+  auto found = sounds.find(sound);
+  if (found != sounds.end()) {
+    HaltAllBuffers(sound, found->second);
+    result = 0;
+  }
+  if (observer.onStop) observer.onStop(sound, result);
+  return result;
+}
+
+int DeleteSound(int sound) {
+  auto found = sounds.find(sound);
+  if (found == sounds.end()) return -1;
+  HaltAllBuffers(sound, found->second);
+  Decoded* d = found->second.data;
+  sounds.erase(found);
+  Release(d);
+  return 0;
+}

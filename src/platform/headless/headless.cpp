@@ -1,0 +1,271 @@
+// The headless backend: every platform operation with no window and no audio device, on a virtual
+// clock, plus the harness that tests, tools and benchmarks drive it with.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/common/paths.h"
+#include "platform/common/sound.h"
+#include "platform/headless/harness.h"
+#include "platform/platform.h"
+#include "platform/render/render.h"
+
+namespace {
+
+// Virtual time counts in 1/60000 s, so a refresh (1000/60 ms) and a millisecond are both whole
+// ticks and thousands of flips add up without drift.
+constexpr long long kTicksPerMs = 60;
+constexpr long long kTicksPerRefresh = 1000;
+constexpr long long kTicksPerSecond = 60000;
+constexpr long long kDefaultWallBase = 1700000000;  // any fixed second keeps runs repeatable
+
+struct Headless {
+  bool windowClosed = false;
+  bool initFails = false;
+  bool keys[kScanCodeCount] = {};
+  int padBits = 0;
+  long long now = 0;
+  long long lastFlip = 0;
+  int flips = 0;
+  int maxFrames = 0;
+  long long wallBase = kDefaultWallBase;
+  bool recordDraws = true;
+  harness::FrameHook hook;
+  std::vector<harness::DrawRecord> draws;
+  std::vector<harness::LoadRecord> loads;
+  std::vector<harness::SoundRecord> sounds;
+  std::vector<std::string> messageBoxes;
+  std::unordered_map<int, std::string> imagePaths;
+  std::unordered_map<int, std::string> soundPaths;
+};
+
+Headless& H() {
+  static Headless h;
+  return h;
+}
+
+void OnDraw(const render::DrawEvent& e) {
+  Headless& h = H();
+  if (!h.recordDraws) return;
+  harness::DrawRecord r;
+  switch (e.kind) {
+    case render::DrawEvent::Image: r.kind = harness::DrawRecord::Image; break;
+    case render::DrawEvent::Rotated: r.kind = harness::DrawRecord::Rotated; break;
+    case render::DrawEvent::Line: r.kind = harness::DrawRecord::Line; break;
+    case render::DrawEvent::Text: r.kind = harness::DrawRecord::Text; break;
+    case render::DrawEvent::Clear: r.kind = harness::DrawRecord::Clear; break;
+  }
+  r.handle = e.handle;
+  r.x = e.x;
+  r.y = e.y;
+  r.x2 = e.x2;
+  r.y2 = e.y2;
+  r.scale = e.scale;
+  r.angle = e.angle;
+  r.mirror = e.mirror;
+  if (e.text) r.text = e.text;
+  h.draws.push_back(std::move(r));
+}
+
+void OnImageLoad(const char* path, int handle) {
+  Headless& h = H();
+  h.loads.push_back({harness::LoadRecord::Image, path, handle, h.flips});
+  if (handle != -1) h.imagePaths[handle] = path;
+}
+
+void OnSoundLoad(const char* path, int handle) {
+  Headless& h = H();
+  bool fromMemory = path == nullptr || *path == '\0';
+  h.loads.push_back({fromMemory ? harness::LoadRecord::SoundFromMemory : harness::LoadRecord::Sound,
+                     fromMemory ? std::string() : std::string(path), handle, h.flips});
+  if (handle != -1) h.soundPaths[handle] = fromMemory ? std::string() : std::string(path);
+}
+
+void OnPlay(int handle, int playType, int result) {
+  Headless& h = H();
+  h.sounds.push_back({harness::SoundRecord::Play, handle, playType, result, h.flips});
+}
+
+void OnStop(int handle, int result) {
+  Headless& h = H();
+  h.sounds.push_back({harness::SoundRecord::Stop, handle, 0, result, h.flips});
+}
+
+// The records must be in place before the first load, even when a test runs a scene without
+// PlatformInit.
+struct ObserversInstaller {
+  ObserversInstaller() {
+    render::Observer r;
+    r.onDraw = OnDraw;
+    r.onLoad = OnImageLoad;
+    render::SetObserver(r);
+    sound::Observer s;
+    s.onPlay = OnPlay;
+    s.onStop = OnStop;
+    s.onLoad = OnSoundLoad;
+    sound::SetObserver(s);
+  }
+};
+
+void InstallObservers() { static ObserversInstaller installer; }
+// Also at start-up, so loads made before any harness call are recorded too.
+const bool kObserversInstalled = (InstallObservers(), true);
+
+void AdvanceTo(long long ticks) {
+  Headless& h = H();
+  if (ticks > h.now) h.now = ticks;
+}
+
+}  // namespace
+
+// ---- platform.h ------------------------------------------------------------------------------
+int SetLogOutput(int) { return 0; }
+int SetWindowTitle(const char*) { return 0; }
+int ChangeWindowMode(int) { return 0; }
+int SetScreenMode(int width, int height, int, int) {
+  return (width == kScreenWidth && height == kScreenHeight) ? 0 : -1;
+}
+
+int PlatformInit() {
+  InstallObservers();
+  if (H().initFails) return -1;
+  render::Init();
+  sound::Init(false);  // silence is fine: a failed mixer only makes every sound -1
+  return 0;
+}
+
+int PlatformEnd() {
+  sound::Shutdown();
+  render::Shutdown();
+  return 0;
+}
+
+int FlipScreen() {
+  InstallObservers();
+  Headless& h = H();
+  AdvanceTo(h.lastFlip + kTicksPerRefresh);
+  h.lastFlip = h.now;
+  ++h.flips;
+  if (h.hook) {
+    // A copy, so a hook may replace itself.
+    harness::FrameHook hook = h.hook;
+    hook(h.flips);
+  }
+  if (h.maxFrames > 0 && h.flips >= h.maxFrames) h.windowClosed = true;
+  h.draws.clear();
+  return 0;
+}
+
+int ProcessMessage() { return H().windowClosed ? -1 : 0; }
+
+int WaitMs(int ms) {
+  Headless& h = H();
+  if (h.windowClosed) return -1;
+  AdvanceTo(h.now + std::max(0, ms) * kTicksPerMs);
+  return 0;
+}
+
+int GetTimeMs() { return static_cast<int>(H().now / kTicksPerMs); }
+
+void WaitUntilMs(int deadlineMs) { AdvanceTo(static_cast<long long>(deadlineMs) * kTicksPerMs); }
+
+long long GetWallSeconds() {
+  Headless& h = H();
+  return h.wallBase + h.now / kTicksPerSecond;
+}
+
+int CheckKey(int scanCode) {
+  if (scanCode < 0 || scanCode >= kScanCodeCount) return 0;
+  return H().keys[scanCode] ? 1 : 0;
+}
+
+int GetPadInput(int) { return FoldPadBits(H().keys, H().padBits); }
+
+int ShowMessageBox(const char* utf8Caption, const char* utf8Text) {
+  std::string line = std::string(utf8Caption ? utf8Caption : "") + ": " + (utf8Text ? utf8Text : "");
+  std::fprintf(stderr, "[message box] %s\n", line.c_str());
+  H().messageBoxes.push_back(std::move(line));
+  return 0;
+}
+
+// ---- harness.h ---------------------------------------------------------------------------------
+namespace harness {
+
+void Reset() {
+  InstallObservers();
+  Headless& h = H();
+  h.windowClosed = false;
+  h.initFails = false;
+  std::fill(std::begin(h.keys), std::end(h.keys), false);
+  h.padBits = 0;
+  h.now = 0;
+  h.lastFlip = 0;
+  h.flips = 0;
+  h.maxFrames = 0;
+  h.wallBase = kDefaultWallBase;
+  h.recordDraws = true;
+  render::SetDrawPixels(true);
+  h.hook = nullptr;
+  ClearRecords();
+}
+
+void SetFrameHook(FrameHook hook) { H().hook = std::move(hook); }
+
+void SetPad(int bits) { H().padBits = bits; }
+
+void SetKey(int scanCode, bool down) {
+  if (scanCode >= 0 && scanCode < kScanCodeCount) H().keys[scanCode] = down;
+}
+
+void ReleaseAllKeys() {
+  std::fill(std::begin(H().keys), std::end(H().keys), false);
+  H().padBits = 0;
+}
+
+void CloseWindow() { H().windowClosed = true; }
+bool WindowClosed() { return H().windowClosed; }
+void SetInitFails(bool fails) { H().initFails = fails; }
+void SetMaxFrames(int frames) { H().maxFrames = frames; }
+
+int FlipCount() { return H().flips; }
+double VirtualTimeMs() { return static_cast<double>(H().now) / kTicksPerMs; }
+void SetWallClockBase(long long seconds) { H().wallBase = seconds; }
+
+void SetDrawPixels(bool on) { render::SetDrawPixels(on); }
+
+void SetRecordDraws(bool on) {
+  H().recordDraws = on;
+  if (!on) H().draws.clear();
+}
+
+const std::vector<DrawRecord>& FrameDraws() { return H().draws; }
+const std::vector<LoadRecord>& Loads() { return H().loads; }
+const std::vector<SoundRecord>& Sounds() { return H().sounds; }
+const std::vector<std::string>& MessageBoxes() { return H().messageBoxes; }
+
+void ClearRecords() {
+  Headless& h = H();
+  h.draws.clear();
+  h.loads.clear();
+  h.sounds.clear();
+  h.messageBoxes.clear();
+}
+
+std::string ImagePath(int handle) {
+  auto it = H().imagePaths.find(handle);
+  return it == H().imagePaths.end() ? std::string() : it->second;
+}
+
+std::string SoundPath(int handle) {
+  auto it = H().soundPaths.find(handle);
+  return it == H().soundPaths.end() ? std::string() : it->second;
+}
+
+const uint32_t* Framebuffer() { return render::Pixels(); }
+
+bool SaveFramebufferPng(const std::string& file) { return render::SavePng(file.c_str()); }
+
+}  // namespace harness

@@ -1,0 +1,439 @@
+// The software framebuffer, the image store behind the image handles, and the image and line
+// drawing operations of platform.h. Both backends draw through here, so tests see the real pixels.
+#include "platform/render/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/common/paths.h"
+#include "platform/platform.h"
+#include "platform/render/render_internal.h"
+
+namespace render {
+namespace {
+
+// A rotated, mirrored and scaled copy of an image, placed relative to the integer centre it is
+// drawn at. Pixels outside the turned picture carry kOutside so they are never drawn.
+constexpr uint32_t kOutside = 0xFF000000u;
+
+struct TurnedCopy {
+  int left, top;  // offset of the copy's top-left from the draw centre
+  int width, height;
+  std::vector<uint32_t> pixels;
+};
+
+struct TurnKey {
+  uint64_t angleBits;
+  uint64_t scaleBits;
+  int mirror;
+  bool operator==(const TurnKey& o) const {
+    return angleBits == o.angleBits && scaleBits == o.scaleBits && mirror == o.mirror;
+  }
+};
+struct TurnKeyHash {
+  size_t operator()(const TurnKey& k) const {
+    uint64_t h = k.angleBits * 0x9E3779B97F4A7C15ull;
+    h ^= (k.scaleBits + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2));
+    h ^= static_cast<uint64_t>(k.mirror) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
+
+struct ImageData {
+  std::string key;  // host path it was decoded from
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB; fully transparent pixels are black
+  std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turned;
+};
+
+// Bullets come in whole degrees, so the copies per image stay few; the limit only guards against
+// a picture turned through endless real angles.
+constexpr size_t kTurnedCachePixelLimit = 8u << 20;
+
+struct State {
+  bool ready = false;
+  std::vector<uint32_t> frame;
+  // Index = handle - kFirstHandle. Handles are never reused, so a stale handle stays invalid.
+  std::vector<std::shared_ptr<ImageData>> handles;
+  std::unordered_map<std::string, std::weak_ptr<ImageData>> byPath;
+  size_t turnedPixels = 0;
+  bool drawPixels = true;
+  Observer observer;
+};
+
+constexpr int kFirstHandle = 1;
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void EnsureReady() {
+  if (!S().ready) Init();
+}
+
+ImageData* Find(int handle) {
+  State& s = S();
+  if (handle < kFirstHandle) return nullptr;
+  size_t i = static_cast<size_t>(handle - kFirstHandle);
+  if (i >= s.handles.size()) return nullptr;
+  return s.handles[i].get();
+}
+
+void Report(const DrawEvent& e) {
+  if (S().observer.onDraw) S().observer.onDraw(e);
+}
+
+std::shared_ptr<ImageData> Decode(const std::string& hostPath) {
+  SDL_Surface* loaded = IMG_Load(hostPath.c_str());
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (argb == nullptr) return nullptr;
+  auto data = std::make_shared<ImageData>();
+  data->key = hostPath;
+  data->width = argb->w;
+  data->height = argb->h;
+  data->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      uint32_t p = row[x];
+      // The back buffer has no alpha: a see-through pixel becomes the transparent colour, black.
+      data->pixels[static_cast<size_t>(y) * argb->w + x] = (p >> 24) < 128 ? 0u : (p & 0xFFFFFFu);
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return data;
+}
+
+void Blit(const uint32_t* src, int srcWidth, int srcHeight, int x, int y, bool transparent) {
+  uint32_t* frame = S().frame.data();
+  int x0 = std::max(0, x), x1 = std::min(kScreenWidth, x + srcWidth);
+  int y0 = std::max(0, y), y1 = std::min(kScreenHeight, y + srcHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    const uint32_t* s = src + static_cast<size_t>(row - y) * srcWidth + (x0 - x);
+    uint32_t* d = frame + static_cast<size_t>(row) * kScreenWidth + x0;
+    int n = x1 - x0;
+    if (transparent) {
+      for (int i = 0; i < n; ++i) {
+        uint32_t p = s[i];
+        if (p != 0 && !(p & kOutside)) d[i] = p;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        uint32_t p = s[i];
+        if (!(p & kOutside)) d[i] = p;
+      }
+    }
+  }
+}
+
+// Where a turned picture lands around its integer centre, and what each target pixel shows.
+// Every target pixel samples the picture at its centre (nearest neighbour). An odd side's centre
+// falls mid-pixel, so the picture is anchored on a pixel centre along that side: at angle 0 and
+// scale 1 the result equals DrawImage at (x - w/2, y - h/2), and quarter turns stay on the source
+// pixel grid.
+struct Turn {
+  const ImageData* img;
+  bool mirror;
+  double c, s, inv, ox, oy, cx, cy;
+  int left, top, right, bottom;  // target rectangle around the centre, right/bottom exclusive
+
+  Turn(const ImageData& image, double scale, double angle, int mirrorFlag)
+      : img(&image), mirror(mirrorFlag != 0) {
+    c = std::cos(angle);
+    s = std::sin(angle);
+    inv = 1.0 / scale;
+    double w = image.width * scale, h = image.height * scale;
+    double fx = w / 2 - std::floor(w / 2), fy = h / 2 - std::floor(h / 2);
+    ox = std::fabs(c) * fx + std::fabs(s) * fy;
+    oy = std::fabs(s) * fx + std::fabs(c) * fy;
+    double halfW = (std::fabs(c) * w + std::fabs(s) * h) / 2;
+    double halfH = (std::fabs(s) * w + std::fabs(c) * h) / 2;
+    left = static_cast<int>(std::floor(ox - halfW)) - 1;
+    top = static_cast<int>(std::floor(oy - halfH)) - 1;
+    right = static_cast<int>(std::ceil(ox + halfW)) + 2;
+    bottom = static_cast<int>(std::ceil(oy + halfH)) + 2;
+    cx = image.width / 2.0;
+    cy = image.height / 2.0;
+  }
+
+  // The pixel at offset (i, j) from the centre, or kOutside.
+  uint32_t At(int i, int j) const {
+    double u = i + 0.5 - ox, v = j + 0.5 - oy;
+    double sx = (c * u + s * v) * inv + cx;
+    double sy = (-s * u + c * v) * inv + cy;
+    if (!(sx >= 0 && sy >= 0 && sx < img->width && sy < img->height)) return kOutside;
+    int px = static_cast<int>(sx), py = static_cast<int>(sy);
+    if (mirror) px = img->width - 1 - px;
+    return img->pixels[static_cast<size_t>(py) * img->width + px];
+  }
+
+  double Area() const { return static_cast<double>(right - left) * (bottom - top); }
+};
+
+// A copy small enough to cache, trimmed to the rows and columns the picture reaches (a turned
+// bullet is mostly corners).
+TurnedCopy MakeTurned(const Turn& turn) {
+  int minI = turn.right, maxI = turn.left - 1, minJ = turn.bottom, maxJ = turn.top - 1;
+  for (int j = turn.top; j < turn.bottom; ++j) {
+    for (int i = turn.left; i < turn.right; ++i) {
+      if (turn.At(i, j) & kOutside) continue;
+      minI = std::min(minI, i), maxI = std::max(maxI, i), minJ = std::min(minJ, j), maxJ = std::max(maxJ, j);
+    }
+  }
+  TurnedCopy t{};
+  if (maxI < minI) return t;
+  t.left = minI;
+  t.top = minJ;
+  t.width = maxI - minI + 1;
+  t.height = maxJ - minJ + 1;
+  t.pixels.resize(static_cast<size_t>(t.width) * t.height);
+  for (int j = 0; j < t.height; ++j)
+    for (int i = 0; i < t.width; ++i) t.pixels[static_cast<size_t>(j) * t.width + i] = turn.At(minI + i, minJ + j);
+  return t;
+}
+
+// A picture turned or enlarged beyond what is worth caching is sampled straight onto the screen.
+void DrawTurnedDirect(const Turn& turn, int x, int y, bool transparent) {
+  uint32_t* frame = S().frame.data();
+  long long x0 = std::max<long long>(0, static_cast<long long>(x) + turn.left);
+  long long x1 = std::min<long long>(kScreenWidth, static_cast<long long>(x) + turn.right);
+  long long y0 = std::max<long long>(0, static_cast<long long>(y) + turn.top);
+  long long y1 = std::min<long long>(kScreenHeight, static_cast<long long>(y) + turn.bottom);
+  for (long long py = y0; py < y1; ++py) {
+    for (long long px = x0; px < x1; ++px) {
+      uint32_t p = turn.At(static_cast<int>(px - x), static_cast<int>(py - y));
+      if ((p & kOutside) || (transparent && p == 0)) continue;
+      frame[py * kScreenWidth + px] = p;
+    }
+  }
+}
+
+constexpr double kCachedCopyMaxArea = 256.0 * 256.0;
+
+uint64_t Bits(double d) {
+  uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+void PutPixel(int x, int y, uint32_t colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  S().frame[static_cast<size_t>(y) * kScreenWidth + x] = colour;
+}
+
+}  // namespace
+
+// ---- Internal helpers for the other render files -------------------------------------------------
+uint32_t* MutablePixels() {
+  EnsureReady();
+  return S().frame.data();
+}
+
+void ReportDraw(const DrawEvent& e) { Report(e); }
+
+bool DrawingPixels() { return S().drawPixels; }
+
+// ---- render.h ------------------------------------------------------------------------------------
+void Init() {
+  State& s = S();
+  s.frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0u);
+  s.ready = true;
+}
+
+void Shutdown() {
+  State& s = S();
+  // Handles are dropped but the numbering goes on, so a handle from before stays invalid after.
+  for (auto& h : s.handles) h.reset();
+  s.byPath.clear();
+  s.turnedPixels = 0;
+  s.frame.clear();
+  s.frame.shrink_to_fit();
+  s.ready = false;
+}
+
+const uint32_t* Pixels() {
+  EnsureReady();
+  return S().frame.data();
+}
+
+bool SavePng(const char* hostFile) {
+  EnsureReady();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      S().frame.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) return false;
+  bool ok = IMG_SavePNG(surface, hostFile) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void SetObserver(const Observer& observer) { S().observer = observer; }
+
+void SetDrawPixels(bool on) { S().drawPixels = on; }
+
+}  // namespace render
+
+using render::DrawEvent;
+
+// ---- platform.h: drawing -------------------------------------------------------------------------
+int SetDrawTarget(int target) { return target == kBackBuffer ? 0 : -1; }
+
+int ClearScreen() {
+  render::EnsureReady();
+  std::fill(render::S().frame.begin(), render::S().frame.end(), 0u);
+  render::Report(DrawEvent{DrawEvent::Clear, 0, 0, 0, 0, 0, 0.0, 0.0, 0, nullptr});
+  return 0;
+}
+
+int LoadImage(const char* path, int /*flag*/) {
+  render::EnsureReady();
+  render::State& s = render::S();
+  int handle = -1;
+  if (path != nullptr) {
+    std::string host = HostPath(path);
+    if (host.rfind("./", 0) == 0) host.erase(0, 2);
+    std::shared_ptr<render::ImageData> data;
+    auto it = s.byPath.find(host);
+    if (it != s.byPath.end()) data = it->second.lock();
+    if (!data) {
+      data = render::Decode(host);
+      if (data) s.byPath[host] = data;
+    }
+    if (data) {
+      s.handles.push_back(data);
+      handle = static_cast<int>(s.handles.size()) - 1 + render::kFirstHandle;
+    }
+  }
+  if (s.observer.onLoad) s.observer.onLoad(path ? path : "", handle);
+  return handle;
+}
+
+int DeleteImage(int image, int /*logFlag*/) {
+  render::State& s = render::S();
+  render::ImageData* img = render::Find(image);
+  if (img == nullptr) return -1;
+  std::string key = img->key;
+  size_t turned = 0;
+  for (const auto& kv : img->turned) turned += kv.second.pixels.size();
+  auto& slot = s.handles[static_cast<size_t>(image - render::kFirstHandle)];
+  bool last = slot.use_count() == 1;
+  slot.reset();
+  if (last) {
+    s.byPath.erase(key);
+    s.turnedPixels -= std::min(s.turnedPixels, turned);
+  }
+  return 0;
+}
+
+int GetImageSize(int image, int* width, int* height) {
+  render::ImageData* img = render::Find(image);
+  if (img == nullptr) return -1;
+  if (width) *width = img->width;
+  if (height) *height = img->height;
+  return 0;
+}
+
+int DrawImage(int x, int y, int image, int transparent) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Image, image, x, y, 0, 0, 1.0, 0.0, 0, nullptr});
+  render::ImageData* img = render::Find(image);
+  if (img == nullptr) return -1;
+  if (!render::S().drawPixels) return 0;
+  render::Blit(img->pixels.data(), img->width, img->height, x, y, transparent != 0);
+  return 0;
+}
+
+int DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Rotated, image, x, y, 0, 0, scale, angle, mirror, nullptr});
+  render::ImageData* img = render::Find(image);
+  if (img == nullptr) return -1;
+  // Past these a picture covers the whole screen many times over, or the sums lose their pixels.
+  if (!(scale > 0) || !(scale < 4096) || !std::isfinite(angle) || std::fabs(angle) > 1e9) return -1;
+  render::State& s = render::S();
+  if (!s.drawPixels) return 0;
+  render::TurnKey key{render::Bits(angle), render::Bits(scale), mirror ? 1 : 0};
+  auto it = img->turned.find(key);
+  if (it == img->turned.end()) {
+    render::Turn turn(*img, scale, angle, key.mirror);
+    if (turn.Area() > render::kCachedCopyMaxArea) {
+      render::DrawTurnedDirect(turn, x, y, transparent != 0);
+      return 0;
+    }
+    if (s.turnedPixels > render::kTurnedCachePixelLimit) {
+      for (auto& h : s.handles) {
+        if (h) h->turned.clear();
+      }
+      s.turnedPixels = 0;
+    }
+    render::TurnedCopy copy = render::MakeTurned(turn);
+    s.turnedPixels += copy.pixels.size();
+    it = img->turned.emplace(key, std::move(copy)).first;
+  }
+  const render::TurnedCopy& t = it->second;
+  render::Blit(t.pixels.data(), t.width, t.height, x + t.left, y + t.top, transparent != 0);
+  return 0;
+}
+
+int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Line, color, x1, y1, x2, y2, 1.0, 0.0, 0, nullptr});
+  uint32_t colour = static_cast<uint32_t>(color) & 0xFFFFFFu;
+  // Far-off points would make the walk below endless; nothing beyond this can reach the screen
+  // with a sane thickness anyway.
+  const int kFar = 1 << 20;
+  if (std::abs(x1) > kFar || std::abs(y1) > kFar || std::abs(x2) > kFar || std::abs(y2) > kFar) return -1;
+  if (!render::S().drawPixels) return 0;
+  if (thickness <= 1) {
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1, y = y1;
+    for (;;) {
+      render::PutPixel(x, y, colour);
+      if (x == x2 && y == y2) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    return 0;
+  }
+  // A thick line covers every pixel whose centre lies within half the thickness of the segment.
+  double half = thickness / 2.0;
+  int minX = std::max(0, static_cast<int>(std::floor(std::min(x1, x2) - half)));
+  int maxX = std::min(kScreenWidth - 1, static_cast<int>(std::ceil(std::max(x1, x2) + half)));
+  int minY = std::max(0, static_cast<int>(std::floor(std::min(y1, y2) - half)));
+  int maxY = std::min(kScreenHeight - 1, static_cast<int>(std::ceil(std::max(y1, y2) + half)));
+  double ax = x1 + 0.5, ay = y1 + 0.5;
+  double vx = x2 - x1, vy = y2 - y1;
+  double len2 = vx * vx + vy * vy;
+  double limit = half * half;
+  for (int py = minY; py <= maxY; ++py) {
+    for (int px = minX; px <= maxX; ++px) {
+      double wx = px + 0.5 - ax, wy = py + 0.5 - ay;
+      double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0) : 0.0;
+      double ex = wx - t * vx, ey = wy - t * vy;
+      if (ex * ex + ey * ey <= limit) render::PutPixel(px, py, colour);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,12 @@
+# End-to-end runs of the real executable in a private virtual X display (Xvfb, xdotool and
+# ImageMagick from scripts/packages.txt). Each case starts its own X server on a free display, so
+# they may run in parallel with everything else.
+if(TARGET morutemorute2)
+  foreach(mm2_e2e_case escape escape-no-music quit-request)
+    add_test(NAME e2e.title.${mm2_e2e_case}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/title_escape.sh
+              $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.title.${mm2_e2e_case} PROPERTIES TIMEOUT 90)
+  endforeach()
+endif()

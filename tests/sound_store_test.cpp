@@ -1,0 +1,304 @@
+// The sound store: whole-file decoding, play buffers taken in turn, shared decodes, and broken or
+// foreign files that must give -1 without harm.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/common/sound.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 16-bit mono PCM WAV file image with a square wave.
+std::vector<uint8_t> MakeWav(int samples, int rate = 22050) {
+  std::vector<uint8_t> v(44 + static_cast<size_t>(samples) * 2, 0);
+  auto put32 = [&](size_t at, uint32_t x) { std::memcpy(&v[at], &x, 4); };
+  auto put16 = [&](size_t at, uint16_t x) { std::memcpy(&v[at], &x, 2); };
+  std::memcpy(&v[0], "RIFF", 4);
+  put32(4, static_cast<uint32_t>(36 + samples * 2));
+  std::memcpy(&v[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);  // PCM
+  put16(22, 1);  // mono
+  put32(24, static_cast<uint32_t>(rate));
+  put32(28, static_cast<uint32_t>(rate * 2));
+  put16(32, 2);
+  put16(34, 16);
+  std::memcpy(&v[36], "data", 4);
+  put32(40, static_cast<uint32_t>(samples * 2));
+  for (int i = 0; i < samples; ++i) {
+    int16_t s = (i % 50) < 25 ? 8000 : -8000;
+    std::memcpy(&v[44 + static_cast<size_t>(i) * 2], &s, 2);
+  }
+  return v;
+}
+
+int LoadWav(int samples) {
+  std::vector<uint8_t> wav = MakeWav(samples);
+  return LoadSoundFromMemory(wav.data(), static_cast<int>(wav.size()), -1);
+}
+
+// Waits (in real time: the mixer runs on SDL's dummy audio device) until a once-played sound ends.
+bool WaitUntilSilent(int handle) {
+  for (int i = 0; i < 2000; ++i) {
+    if (sound::PlayingBuffers(handle) == 0) return true;
+    SDL_Delay(1);
+  }
+  return false;
+}
+
+class SoundStoreTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("mm2_sound_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "MUSIC");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    GameTest::TearDown();
+  }
+  // Writes a file under the test folder and gives its path the way the game writes paths.
+  std::string WriteGameFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::path p = dir_ / "MUSIC" / name;
+    std::FILE* f = std::fopen(p.string().c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return dir_.string() + "\\MUSIC\\" + name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(SoundStoreTest, DecodesWholeIntoTheMixFormatAndOutlivesTheCallersBuffer) {
+  std::vector<uint8_t> wav = MakeWav(22050);  // one second at 22050 Hz, mono
+  int h = LoadSoundFromMemory(wav.data(), static_cast<int>(wav.size()), -1);
+  ASSERT_GE(h, 0);
+  std::fill(wav.begin(), wav.end(), 0);
+  wav.clear();
+  wav.shrink_to_fit();
+  unsigned bytes = 0;
+  const auto* samples = static_cast<const int16_t*>(sound::DecodedSamples(h, &bytes));
+  ASSERT_NE(samples, nullptr);
+  // One second of 44100 Hz 16-bit stereo.
+  EXPECT_NEAR(static_cast<double>(bytes), 44100.0 * 4, 44100.0 * 4 * 0.01);
+  int loud = 0;
+  for (unsigned i = 0; i < bytes / 2; ++i) loud += (samples[i] > 4000 || samples[i] < -4000) ? 1 : 0;
+  EXPECT_GT(loud, static_cast<int>(bytes / 4));
+  EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(h), 1);
+}
+
+TEST_F(SoundStoreTest, BrokenEmptyOrForeignDataGivesMinusOne) {
+  std::vector<uint8_t> noSamples = MakeWav(0);
+  std::vector<uint8_t> cutHeader = MakeWav(100);
+  cutHeader.resize(30);
+  std::vector<uint8_t> notWave = MakeWav(100);
+  std::memcpy(&notWave[8], "AVI ", 4);
+  std::vector<uint8_t> badFormat = MakeWav(100);
+  badFormat[20] = 0x77;  // an unknown encoding
+  // A length or rate that would make one small file claim gigabytes.
+  std::vector<uint8_t> hugeData = MakeWav(100);
+  hugeData[43] = 0xC0;
+  std::vector<uint8_t> oneHertz = MakeWav(2000, 1);
+  // Formats the game never ships: they must not reach the mixer's other decoders.
+  std::vector<uint8_t> tracker(2048, 0);
+  std::memcpy(&tracker[1080], "M.K.", 4);
+  std::vector<uint8_t> extended(2048, 1);
+  std::memcpy(&extended[0], "Extended Module: ", 17);
+  std::vector<uint8_t> midi(64, 0);
+  std::memcpy(&midi[0], "MThd\0\0\0\6\0\0\0\1\0\x60", 14);
+  std::vector<uint8_t> flac(64, 0);
+  std::memcpy(&flac[0], "fLaC", 4);
+  std::vector<uint8_t> text(200, 'a');
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"no samples", noSamples}, {"header cut short", cutHeader}, {"RIFF but not WAVE", notWave},
+      {"unknown WAV encoding", badFormat}, {"data beyond the end", hugeData},
+      {"one sample a second", oneHertz}, {"tracker module", tracker}, {"extended module", extended},
+      {"MIDI", midi}, {"FLAC", flac}, {"plain text", text}, {"three bytes", {'R', 'I', 'F'}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadSoundFromMemory(c.bytes.data(), static_cast<int>(c.bytes.size()), -1), -1) << c.what;
+  }
+  std::vector<uint8_t> good = MakeWav(100);
+  EXPECT_EQ(LoadSoundFromMemory(nullptr, 100, -1), -1);
+  EXPECT_EQ(LoadSoundFromMemory(good.data(), 0, -1), -1);
+  EXPECT_EQ(LoadSoundFromMemory(good.data(), -5, -1), -1);
+  EXPECT_EQ(LoadSound(nullptr, 3, -1), -1);
+  EXPECT_EQ(LoadSound((dir_.string() + "\\MUSIC\\missing.mp3").c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(WriteGameFile("empty.wav", {}).c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(WriteGameFile("broken.mp3", tracker).c_str(), 3, -1), -1);
+}
+
+// Random bytes behind each accepted signature: whatever the decoders make of them, nothing may
+// crash, and any handle that comes back must work like any other.
+TEST_F(SoundStoreTest, GarbageBehindAcceptedSignaturesIsHandledSafely) {
+  const std::vector<uint8_t> prefixes[] = {
+      {'R', 'I', 'F', 'F', 0x40, 0, 0, 0, 'W', 'A', 'V', 'E'},
+      {'O', 'g', 'g', 'S'},
+      {'I', 'D', '3'},
+      {0xFF, 0xFB, 0x90, 0x64},
+  };
+  std::mt19937 rng(12345);
+  for (const auto& prefix : prefixes) {
+    for (int round = 0; round < 60; ++round) {
+      std::vector<uint8_t> data(prefix);
+      size_t extra = 8 + rng() % 3000;
+      for (size_t i = 0; i < extra; ++i) data.push_back(static_cast<uint8_t>(rng()));
+      int h = LoadSoundFromMemory(data.data(), static_cast<int>(data.size()), -1);
+      if (h != -1) {
+        unsigned bytes = 0;
+        EXPECT_NE(sound::DecodedSamples(h, &bytes), nullptr);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);
+        EXPECT_EQ(DeleteSound(h), 0);
+      }
+    }
+  }
+}
+
+TEST_F(SoundStoreTest, PlaysTakeTheBuffersInTurnSoThatManyOverlap) {
+  for (int buffers : {1, 3}) {
+    int h = LoadSound(WriteGameFile("loop" + std::to_string(buffers) + ".wav", MakeWav(22050)).c_str(), buffers, -1);
+    ASSERT_GE(h, 0);
+    for (int play = 1; play <= buffers + 2; ++play) {
+      EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
+      // The play after the last buffer restarts the first, so no more than that many sound.
+      EXPECT_EQ(sound::PlayingBuffers(h), play < buffers ? play : buffers) << buffers << " buffers, play " << play;
+    }
+    EXPECT_EQ(StopSound(h), 0);
+    EXPECT_EQ(sound::PlayingBuffers(h), 0);
+  }
+  // A sound from memory has one buffer.
+  int m = LoadWav(22050);
+  ASSERT_GE(m, 0);
+  PlaySound(m, kPlayLoop, 1);
+  PlaySound(m, kPlayLoop, 1);
+  EXPECT_EQ(sound::PlayingBuffers(m), 1);
+}
+
+TEST_F(SoundStoreTest, InvalidAndDeletedHandlesDoNothing) {
+  int h = LoadWav(2205);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
+  EXPECT_EQ(DeleteSound(h), 0);
+  for (int bad : {-1, h, h + 1000}) {
+    EXPECT_EQ(PlaySound(bad, kPlayOnce, 1), -1) << bad;
+    EXPECT_EQ(StopSound(bad), -1) << bad;
+    EXPECT_EQ(DeleteSound(bad), -1) << bad;
+    EXPECT_EQ(sound::PlayingBuffers(bad), -1) << bad;
+  }
+  // The deleted sound is silent, and the harness saw each call with its result.
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  int failedPlays = 0;
+  for (const auto& r : harness::Sounds()) failedPlays += (r.kind == harness::SoundRecord::Play && r.result == -1) ? 1 : 0;
+  EXPECT_EQ(failedPlays, 3);
+}
+
+// A buffer whose play ended on its own no longer owns its mixer channel: stopping or deleting its
+// sound must leave alone the sound that took that channel since.
+TEST_F(SoundStoreTest, StoppingASoundLeavesTheChannelItOnceUsedAlone) {
+  int shortSound = LoadWav(220);  // 10 ms
+  int music = LoadWav(22050);
+  ASSERT_GE(shortSound, 0);
+  ASSERT_GE(music, 0);
+  ASSERT_EQ(PlaySound(shortSound, kPlayOnce, 1), 0);
+  ASSERT_TRUE(WaitUntilSilent(shortSound));
+  ASSERT_EQ(PlaySound(music, kPlayLoop, 1), 0);  // takes the channel the short sound left
+  EXPECT_EQ(StopSound(shortSound), 0);
+  EXPECT_EQ(sound::PlayingBuffers(music), 1);
+  EXPECT_EQ(DeleteSound(shortSound), 0);
+  EXPECT_EQ(sound::PlayingBuffers(music), 1);
+}
+
+TEST_F(SoundStoreTest, MorePlaysThanStartingChannelsAllSound) {
+  std::vector<int> handles;
+  for (int i = 0; i < 40; ++i) {
+    handles.push_back(LoadWav(22050));
+    ASSERT_GE(handles.back(), 0);
+    for (int b = 0; b < 3; ++b) PlaySound(handles.back(), kPlayLoop, 1);
+  }
+  int playing = 0;
+  for (int h : handles) playing += sound::PlayingBuffers(h);
+  EXPECT_EQ(playing, 40);  // one buffer each: memory sounds have one
+  for (int i = 0; i < 40; ++i) {
+    int h = LoadSound(WriteGameFile("many" + std::to_string(i) + ".wav", MakeWav(22050)).c_str(), 3, -1);
+    ASSERT_GE(h, 0);
+    for (int b = 0; b < 3; ++b) PlaySound(h, kPlayLoop, 1);
+    playing += sound::PlayingBuffers(h);
+  }
+  EXPECT_EQ(playing, 40 + 120);
+}
+
+// A retried stage loads its music again before it deletes the old handle: both share one decode,
+// and either can go first without silencing or freeing the other.
+TEST_F(SoundStoreTest, LoadsOfOneFileShareTheDecodeWhileEitherLives) {
+  std::string path = WriteGameFile("stage.wav", MakeWav(22050));
+  int first = LoadSound(path.c_str(), 3, -1);
+  int second = LoadSound(path.c_str(), 3, -1);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(first, second);
+  const void* shared = sound::DecodedSamples(first, nullptr);
+  EXPECT_EQ(sound::DecodedSamples(second, nullptr), shared);
+
+  EXPECT_EQ(PlaySound(first, kPlayLoop, 1), 0);
+  EXPECT_EQ(PlaySound(second, kPlayLoop, 1), 0);
+  EXPECT_EQ(StopSound(first), 0);
+  EXPECT_EQ(sound::PlayingBuffers(second), 1);  // stopping one handle leaves the other playing
+  EXPECT_EQ(DeleteSound(first), 0);
+  EXPECT_EQ(sound::PlayingBuffers(second), 1);
+  unsigned bytes = 0;
+  const auto* samples = static_cast<const int16_t*>(sound::DecodedSamples(second, &bytes));
+  ASSERT_EQ(samples, shared);
+  int64_t sum = 0;
+  for (unsigned i = 0; i < bytes / 2; ++i) sum += samples[i] < 0 ? -samples[i] : samples[i];
+  EXPECT_GT(sum, 0);
+
+  // Once every handle is gone the next load decodes the file afresh.
+  EXPECT_EQ(DeleteSound(second), 0);
+  int third = LoadSound(path.c_str(), 3, -1);
+  ASSERT_GE(third, 0);
+  EXPECT_EQ(PlaySound(third, kPlayOnce, 1), 0);
+
+  // A load from memory is never shared.
+  int a = LoadWav(100);
+  int b = LoadWav(100);
+  EXPECT_NE(sound::DecodedSamples(a, nullptr), sound::DecodedSamples(b, nullptr));
+}
+
+TEST_F(SoundStoreTest, TheGamesMp3MusicDecodes) {
+  // The built music, beside the tests' working directory.
+  const char* kMusic = ".\\MUSIC\\d.mp3";
+  std::FILE* f = OpenGameFile(kMusic);
+  if (f == nullptr) GTEST_SKIP() << "MUSIC/d.mp3 has not been built";
+  std::fclose(f);
+  int h = LoadSound(kMusic, 3, -1);
+  ASSERT_GE(h, 0);
+  unsigned bytes = 0;
+  ASSERT_NE(sound::DecodedSamples(h, &bytes), nullptr);
+  EXPECT_GT(bytes, 10u * 44100 * 4);  // the tracks run 45 s and more
+  EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(h), 1);
+}
+
+}  // namespace

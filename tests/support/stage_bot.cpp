@@ -1,0 +1,36 @@
+// The whole-stage test player.
+#include "support/stage_bot.h"
+
+#include <cstdlib>
+
+#include "platform/headless/harness.h"
+#include "platform/platform.h"
+#include "stage/stage.h"
+#include "support/game_reset.h"
+
+StageBot::StageBot(std::string name, std::function<std::string()> scene)
+    : name_(std::move(name)), scene_(std::move(scene)) {}
+
+void StageBot::operator()(int frame) {
+  // Weave 24 pixels either side of the aim, changing sides every 40 frames.
+  const int weave = (frame / 40) % 2 == 0 ? -24 : 24;
+  const bool bossUp = bossPhase >= 1 && bossPhase <= 3;
+  // Shots leave at playerX + 8 and hit the boss between bossX - 16 and bossX + 128.
+  const int aimX = bossUp ? bossX + 48 + weave : 176 + 4 * weave;
+  int pad = kPadShot;
+  if (playerX < aimX - 3) pad |= kPadRight;
+  if (playerX > aimX + 3) pad |= kPadLeft;
+  if (playerY < 370) pad |= kPadDown;
+  if (playerY > 410) pad |= kPadUp;
+  harness::SetPad(pad);
+
+  if (energy < 3) energy = 5;
+
+  const char* dir = std::getenv("MM2_DUMP_DIR");
+  if (dir == nullptr || scene_ == nullptr) return;
+  const std::string label = CountDrawsOf(clearImage) > 0 ? "clear-picture" : scene_();
+  if (label.empty()) return;
+  // The clear picture is the last frame of a run: save it at once.
+  const int when = label == "clear-picture" ? 1 : 240;
+  if (++framesSeen_[label] == when) harness::SaveFramebufferPng(std::string(dir) + "/" + name_ + "-" + label + ".png");
+}

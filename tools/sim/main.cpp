@@ -1,0 +1,274 @@
+// morutemorute2-sim: runs the game, or one scene of it, on the headless platform in virtual time,
+// driven by an input script or a seeded bot, with a per-frame JSON trace and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/harness.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "sim.h"
+#include "stage/stage.h"
+
+namespace {
+
+constexpr int kStartEnergy = 5;
+
+const char kUsage[] =
+    "usage: morutemorute2-sim [--scene NAME] [--score N] [--energy N] [--script FILE | --bot SEED]\n"
+    "                         [--god] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
+    "  NAME: title, story1..story5, stage1..stage5, ending\n";
+
+struct Options {
+  bool hasScene = false;
+  ChainStep scene{Scene::Title, 0};
+  bool hasScore = false, hasEnergy = false;
+  int score = 0, energy = 0;
+  std::string script;
+  bool hasBot = false;
+  uint64_t botSeed = 0;
+  bool god = false;
+  int frames = 0;  // 0: no limit
+  std::string trace;
+  std::vector<std::pair<int, std::string>> shots;
+};
+
+const char* SceneName(ChainStep step) {
+  static const char* const stories[5] = {"story1", "story2", "story3", "story4", "story5"};
+  static const char* const stages[5] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
+  switch (step.scene) {
+    case Scene::Title:
+      return "title";
+    case Scene::Story:
+      return stories[step.stage - 1];
+    case Scene::Stage:
+      return stages[step.stage - 1];
+    case Scene::Ending:
+      return "ending";
+    case Scene::End:
+      break;
+  }
+  return "end";
+}
+
+bool SceneFromName(const std::string& name, ChainStep& step) {
+  if (name == "title") {
+    step = {Scene::Title, 0};
+    return true;
+  }
+  if (name == "ending") {
+    step = {Scene::Ending, 0};
+    return true;
+  }
+  for (int k = 1; k <= 5; ++k) {
+    if (name == "story" + std::to_string(k)) {
+      step = {Scene::Story, k};
+      return true;
+    }
+    if (name == "stage" + std::to_string(k)) {
+      step = {Scene::Stage, k};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseNumber(const char* text, long long lo, long long hi, long long& value) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (*end != '\0' || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+// Gives 0, or 2 after printing what is wrong.
+int ParseOptions(int argc, char** argv, Options& o) {
+  auto bad = [](const std::string& why) {
+    std::fprintf(stderr, "morutemorute2-sim: %s\n%s", why.c_str(), kUsage);
+    return 2;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (arg == "--god") {
+      o.god = true;
+      continue;
+    }
+    if (i + 1 >= argc) return bad("missing value after " + arg);
+    const char* value = argv[++i];
+    long long n = 0;
+    if (arg == "--scene") {
+      if (!SceneFromName(value, o.scene)) return bad(std::string("unknown scene '") + value + "'");
+      o.hasScene = true;
+    } else if (arg == "--score") {
+      if (!ParseNumber(value, -2147483647LL - 1, 2147483647LL, n)) return bad("bad --score");
+      o.hasScore = true;
+      o.score = static_cast<int>(n);
+    } else if (arg == "--energy") {
+      if (!ParseNumber(value, -2147483647LL - 1, 2147483647LL, n)) return bad("bad --energy");
+      o.hasEnergy = true;
+      o.energy = static_cast<int>(n);
+    } else if (arg == "--script") {
+      o.script = value;
+    } else if (arg == "--bot") {
+      if (!ParseNumber(value, 0, 9223372036854775807LL, n)) return bad("bad --bot seed");
+      o.hasBot = true;
+      o.botSeed = static_cast<uint64_t>(n);
+    } else if (arg == "--frames") {
+      if (!ParseNumber(value, 1, 2147483647LL, n)) return bad("bad --frames");
+      o.frames = static_cast<int>(n);
+    } else if (arg == "--trace") {
+      o.trace = value;
+    } else if (arg == "--shot") {
+      const char* colon = std::strchr(value, ':');
+      if (colon == nullptr || colon[1] == '\0') return bad("--shot wants N:FILE.png");
+      std::string number(value, colon);
+      if (!ParseNumber(number.c_str(), 1, 2147483647LL, n)) return bad("bad frame in --shot");
+      o.shots.emplace_back(static_cast<int>(n), colon + 1);
+    } else {
+      return bad("unknown option " + arg);
+    }
+  }
+  if (o.hasBot && !o.script.empty()) return bad("--script and --bot exclude each other");
+  return 0;
+}
+
+// What the entry routine does before its first scene.
+int StartPlatform() {
+  SetLogOutput(0);
+  SetWindowTitle("もるてもるて２");
+  ChangeWindowMode(1);
+  SetScreenMode(385, 450, 16, 60);
+  if (PlatformInit() == -1) return -1;
+  SetDrawTarget(kBackBuffer);
+  ClearScreen();
+  hiScore = 0;
+  return 0;
+}
+
+class Runner {
+ public:
+  explicit Runner(const Options& o) : o_(o), bot_(o.botSeed) {}
+
+  bool Open() {
+    if (!o_.script.empty()) {
+      std::string error;
+      if (!sim::LoadScript(o_.script, script_, error)) {
+        std::fprintf(stderr, "morutemorute2-sim: %s\n", error.c_str());
+        return false;
+      }
+    }
+    if (!o_.trace.empty()) {
+      trace_ = std::fopen(o_.trace.c_str(), "wb");
+      if (trace_ == nullptr) {
+        std::fprintf(stderr, "morutemorute2-sim: cannot write %s\n", o_.trace.c_str());
+        return false;
+      }
+    }
+    godEnergy_ = o_.hasEnergy ? o_.energy : kStartEnergy;
+    return true;
+  }
+
+  void Close() {
+    if (trace_ != nullptr) std::fclose(trace_);
+    trace_ = nullptr;
+  }
+
+  // Sets the input of the first frame and hooks every flip.
+  void Install(ChainStep first) {
+    step_ = first;
+    harness::SetRecordDraws(false);
+    ApplyInput(1);
+    harness::SetFrameHook([this](int frame) { OnFlip(frame); });
+  }
+
+  int Run(ChainStep step) {
+    step_ = step;
+    return RunScene(step);
+  }
+
+ private:
+  void OnFlip(int frame) {
+    if (trace_ != nullptr) sim::WriteTraceLine(trace_, frame, SceneName(step_));
+    for (const auto& shot : o_.shots) {
+      if (shot.first == frame && !harness::SaveFramebufferPng(shot.second)) {
+        std::fprintf(stderr, "morutemorute2-sim: cannot write %s\n", shot.second.c_str());
+      }
+    }
+    if (o_.god && energy < godEnergy_) energy = godEnergy_;
+    ApplyInput(frame + 1);
+    if (o_.frames > 0 && frame >= o_.frames) harness::CloseWindow();
+  }
+
+  // The input held while frame `frame` runs.
+  void ApplyInput(int frame) {
+    if (o_.hasBot) {
+      bot_.Drive(frame, step_.scene == Scene::Stage);
+      return;
+    }
+    while (next_ < script_.size() && script_[next_].frame <= frame) {
+      const sim::ScriptEntry& e = script_[next_++];
+      if (e.close) {
+        harness::CloseWindow();
+        continue;
+      }
+      harness::ReleaseAllKeys();
+      for (int key : e.keys) harness::SetKey(key, true);
+      harness::SetPad(e.pad);
+    }
+  }
+
+  const Options& o_;
+  sim::Bot bot_;
+  std::vector<sim::ScriptEntry> script_;
+  size_t next_ = 0;
+  std::FILE* trace_ = nullptr;
+  int godEnergy_ = kStartEnergy;
+  ChainStep step_{Scene::Title, 0};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (int bad = ParseOptions(argc, argv, o)) return bad;
+  Runner runner(o);
+  if (!runner.Open()) return 2;
+
+  if (StartPlatform() == -1) {
+    runner.Close();
+    std::fprintf(stderr, "morutemorute2-sim: the platform did not start\n");
+    return -1;
+  }
+  if (o.hasScore) score = o.score;
+  if (o.hasEnergy) energy = o.energy;
+  runner.Install(o.hasScene ? o.scene : ChainStep{Scene::Title, 0});
+
+  if (o.hasScene) {
+    int result = runner.Run(o.scene);
+    harness::SetFrameHook(nullptr);
+    runner.Close();
+    std::printf("result %d\n", result);
+    std::fflush(stdout);
+    PlatformEnd();
+    return 0;
+  }
+
+  // The chain of the entry routine, run here so the trace knows which scene is on.
+  ChainStep step{Scene::Title, 0};
+  while (step.scene != Scene::End) {
+    int result = runner.Run(step);
+    step = NextScene(step, result);
+  }
+  harness::SetFrameHook(nullptr);
+  runner.Close();
+  PlatformEnd();
+  return 0;
+}

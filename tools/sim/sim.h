@@ -1,0 +1,44 @@
+// The headless runner's pieces: input scripts, the seeded bot and the per-frame JSON trace.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// One line of an input script: from frame `frame` on, hold `pad` and `keys`; or close the window.
+struct ScriptEntry {
+  int frame = 0;
+  bool close = false;
+  int pad = 0;
+  std::vector<int> keys;
+};
+
+// Reads a script ("FRAME PAD [KEYS]" lines, '#' comments). On a fault gives false and a message
+// naming the file and line.
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptEntry>& out,
+                 std::string& error);
+bool LoadScript(const std::string& path, std::vector<ScriptEntry>& out, std::string& error);
+
+// A simple player for soak runs: holds the shot button (let go for one frame in eight so story
+// pages turn), weaves across the lower part of the window and answers Y at the continue prompt.
+// It has its own generator, so it never draws from the game's.
+class Bot {
+ public:
+  explicit Bot(uint64_t seed);
+  // Sets the pad and keys the bot holds during frame `frame`.
+  void Drive(int frame, bool inStage);
+
+ private:
+  uint32_t Next();
+  uint64_t state_;
+  int horizontal_ = 0, horizontalLeft_ = 0;
+  int vertical_ = 0, verticalLeft_ = 0;
+};
+
+// Writes one JSON object per frame with the play state the runner reports.
+void WriteTraceLine(std::FILE* out, int frame, const char* scene);
+
+}  // namespace sim
