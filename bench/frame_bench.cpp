@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <time.h>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +21,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of this thread in milliseconds: steadier than wall time on a machine shared with builds.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 // Runs a stage and times each frame from the end of one flip's hook to the start of the next,
 // so the hook's own set-up work is not counted. Gives the mean milliseconds of the frames after
 // the warm-up.
@@ -25,7 +35,9 @@ struct FrameTimer {
   int warmup;
   int frames;
   Clock::time_point hookEnd{};
+  double hookEndCpu = 0;
   double totalMs = 0;
+  double totalCpuMs = 0;
   double worstMs = 0;
   int counted = 0;
 
@@ -33,14 +45,17 @@ struct FrameTimer {
   void Run(int (*stage)(), Prepare prepare) {
     RunSceneWithHook(stage, [&](int frame) {
       const Clock::time_point now = Clock::now();
+      const double nowCpu = ThreadCpuMs();
       if (frame > warmup + 1) {
         const double ms = std::chrono::duration<double, std::milli>(now - hookEnd).count();
         totalMs += ms;
+        totalCpuMs += nowCpu - hookEndCpu;
         if (ms > worstMs) worstMs = ms;
         ++counted;
       }
       prepare(frame);
       hookEnd = Clock::now();
+      hookEndCpu = ThreadCpuMs();
     }, warmup + frames + 1);
   }
 };
@@ -62,10 +77,12 @@ void FillBossShots() {
 
 void ReportFrame(benchmark::State& state, const FrameTimer& t) {
   const double mean = t.counted ? t.totalMs / t.counted : 0;
+  const double meanCpu = t.counted ? t.totalCpuMs / t.counted : 0;
   state.counters["ms_per_frame"] = mean;
+  state.counters["cpu_ms_per_frame"] = meanCpu;
   state.counters["worst_ms"] = t.worstMs;
-  state.counters["ratio_vs_17ms_budget"] = mean / 17.0;
-  state.counters["ratio_vs_1ms_goal"] = mean / 1.0;
+  state.counters["ratio_vs_17ms_budget"] = meanCpu / 17.0;
+  state.counters["ratio_vs_1ms_goal"] = meanCpu / 1.0;
 }
 
 void BM_Stage1BossFrameAllBossBullets(benchmark::State& state) {
@@ -157,31 +174,43 @@ void BM_UnpackTitleMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpackTitleMusic)->Unit(benchmark::kMillisecond);
 
-// Time from the stage routine's call to its first frame: the loading of every picture and sound.
-double LoadMs(int (*stage)()) {
-  Clock::time_point start = Clock::now();
-  double ms = 0;
+// Time from the stage routine's call to the end of its first frame: the loading of every picture
+// and sound. Wall time, and the process's CPU time (steadier on a busy machine).
+struct LoadTime {
+  double wallMs, cpuMs;
+};
+LoadTime LoadMs(int (*stage)()) {
+  const Clock::time_point start = Clock::now();
+  const std::clock_t cpuStart = std::clock();
+  const int firstFlip = harness::FlipCount();
   RunSceneWithHook(stage, [&](int frame) {
-    if (frame == 2) ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  }, 2);
-  return ms;
+    if (frame >= firstFlip + 2) harness::CloseWindow();
+  });
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+          1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC};
 }
 
 void BM_StageLoad(benchmark::State& state) {
   int (*const stages[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
   int (*const stage)() = stages[state.range(0) - 1];
-  double first = 0, retry = 0;
+  double first = 0, retry = 0, firstCpu = 0, retryCpu = 0;
   int64_t n = 0;
   for (auto _ : state) {
     ResetGameState();  // a fresh platform: nothing loaded yet
     energy = 5;
-    first += LoadMs(stage);
-    harness::Reset();  // the window again, with everything the first visit loaded still held
-    retry += LoadMs(stage);
+    LoadTime t = LoadMs(stage);
+    first += t.wallMs;
+    firstCpu += t.cpuMs;
+    harness::Reset();  // the window open again, with everything the first visit loaded still held
+    t = LoadMs(stage);
+    retry += t.wallMs;
+    retryCpu += t.cpuMs;
     ++n;
   }
   state.counters["first_visit_ms"] = first / n;
+  state.counters["first_visit_cpu_ms"] = firstCpu / n;
   state.counters["retry_ms"] = retry / n;
+  state.counters["retry_cpu_ms"] = retryCpu / n;
   state.counters["first_ratio_vs_250ms"] = first / n / 250.0;
   state.counters["retry_ratio_vs_50ms"] = retry / n / 50.0;
 }
@@ -205,6 +234,43 @@ void BM_HeadlessStageFramesPerSecond(benchmark::State& state) {
   state.counters["ratio_vs_2000fps"] = fps / 2000.0;
 }
 BENCHMARK(BM_HeadlessStageFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Resident memory in KiB, from /proc/self/status.
+long ResidentKiB(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  long kib = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, field, n) == 0) kib = std::strtol(line + n, nullptr, 10);
+  }
+  std::fclose(f);
+  return kib;
+}
+
+// A hundred retries of each stage: every start reloads its pictures and sounds, which must
+// release or reuse what the previous visit loaded, so resident memory stays flat.
+void BM_RetryMemory(benchmark::State& state) {
+  int (*const stages[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
+  int (*const stage)() = stages[state.range(0) - 1];
+  long afterFirst = 0, afterLast = 0;
+  for (auto _ : state) {
+    ResetGameState();
+    energy = 5;
+    for (int i = 0; i < 100; ++i) {
+      harness::Reset();
+      LoadMs(stage);
+      if (i == 0) afterFirst = ResidentKiB("VmRSS:");
+    }
+    afterLast = ResidentKiB("VmRSS:");
+  }
+  state.counters["rss_after_1st_MiB"] = afterFirst / 1024.0;
+  state.counters["rss_after_100th_MiB"] = afterLast / 1024.0;
+  state.counters["growth_KiB"] = static_cast<double>(afterLast - afterFirst);
+  state.counters["peak_rss_MiB"] = ResidentKiB("VmHWM:") / 1024.0;
+}
+BENCHMARK(BM_RetryMemory)->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,7 +43,7 @@ int RunScene(ChainStep step) {
   return -1;
 }
 
-int GameMain() {
+int StartUp() {
   SetLogOutput(0);
   SetWindowTitle("もるてもるて２");
   ChangeWindowMode(1);
@@ -52,6 +52,11 @@ int GameMain() {
   SetDrawTarget(kBackBuffer);
   ClearScreen();
   hiScore = 0;
+  return 0;
+}
+
+int GameMain() {
+  if (StartUp() == -1) return -1;
 
   ChainStep step{Scene::Title, 0};
   while (step.scene != Scene::End) {

@@ -4,6 +4,10 @@
 // Runs the whole game as the entry routine does; gives the program's exit code.
 int GameMain();
 
+// The entry routine's start-up before its first scene: settings, PlatformInit, the back buffer
+// cleared, hiScore 0. Gives -1 when the platform cannot start, else 0.
+int StartUp();
+
 // The chain's decision: which scene follows a scene's result.
 enum class Scene { Title, Story, Stage, Ending, End };
 struct ChainStep {

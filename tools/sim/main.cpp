@@ -140,19 +140,6 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// What the entry routine does before its first scene.
-int StartPlatform() {
-  SetLogOutput(0);
-  SetWindowTitle("もるてもるて２");
-  ChangeWindowMode(1);
-  SetScreenMode(385, 450, 16, 60);
-  if (PlatformInit() == -1) return -1;
-  SetDrawTarget(kBackBuffer);
-  ClearScreen();
-  hiScore = 0;
-  return 0;
-}
-
 class Runner {
  public:
   explicit Runner(const Options& o) : o_(o), bot_(o.botSeed) {}
@@ -242,7 +229,7 @@ int main(int argc, char** argv) {
   Runner runner(o);
   if (!runner.Open()) return 2;
 
-  if (StartPlatform() == -1) {
+  if (StartUp() == -1) {
     runner.Close();
     std::fprintf(stderr, "morutemorute2-sim: the platform did not start\n");
     return -1;
