@@ -34,10 +34,6 @@ target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
 
 # ---- Headless: no window, no audio device, virtual time -------------------------------------------
 file(GLOB MM2_PLATFORM_HEADLESS_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/headless/*.cpp)
-# The stand-in sound store goes as soon as the real one exists, so there is never a second definition.
-if(EXISTS ${MM2_PLATFORM_DIR}/common/sound.cpp)
-  list(REMOVE_ITEM MM2_PLATFORM_HEADLESS_SOURCES ${MM2_PLATFORM_DIR}/headless/sound_stub_tmp.cpp)
-endif()
 add_library(platform_headless STATIC ${MM2_PLATFORM_HEADLESS_SOURCES})
 target_link_libraries(platform_headless PUBLIC platform_common)
 
