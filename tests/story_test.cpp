@@ -554,7 +554,11 @@ TEST_F(StoryTest, StoryOneStandsBetweenTheTitleAndStageOne) {
   int result = RunSceneWithHook(GameMain, [&](int frame) {
     harness::SetPad(frame % 2 == 0 ? kPadShot : 0);
     FrameView v = CaptureFrame();
-    if (v.prompt && (firstLines.empty() || firstLines.back() != FirstLine(v))) firstLines.push_back(FirstLine(v));
+    for (const auto& line : v.lines) {
+      if (line.x == kTextX && line.y == kFirstLineY && (firstLines.empty() || firstLines.back() != line.text)) {
+        firstLines.push_back(line.text);
+      }
+    }
     for (const auto& load : harness::Loads()) {
       if (load.path == "MUSIC\\hakugin.mp3") harness::CloseWindow();
     }
@@ -568,6 +572,7 @@ TEST_F(StoryTest, StoryOneStandsBetweenTheTitleAndStageOne) {
   EXPECT_LT(at("MUSIC\\satui.mp3"), at("MUSIC\\hakugin.mp3"));
   EXPECT_LT(at("MUSIC\\hakugin.mp3"), static_cast<long>(order.size()));
   ASSERT_FALSE(firstLines.empty());
+  EXPECT_EQ(firstLines.size(), 8u);
   EXPECT_EQ(firstLines.front(), story1Pages[0].lines[0]);
   EXPECT_EQ(firstLines.back(), story1Pages[7].lines[0]);
 }

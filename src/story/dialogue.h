@@ -19,8 +19,7 @@ constexpr int kLineHeight = 16;
 constexpr int kMaxLineCells = 42;
 
 // Nineteen full-width spaces put the triangle at the right of the text box.
-constexpr char kPagePrompt[] =
-    "　　　　　　　　　　　　　　　　　　　▼";
+constexpr char kPagePrompt[] = "　　　　　　　　　　　　　　　　　　　▼";
 constexpr char kLoadingText[] = "NOW Loading...";
 
 constexpr char kStoryMusicFile[] = "MUSIC\\satui.mp3";
