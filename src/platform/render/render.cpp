@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/common/paths.h"
@@ -92,14 +94,16 @@ void Report(const DrawEvent& e) {
   if (S().observer.onDraw) S().observer.onDraw(e);
 }
 
-std::shared_ptr<ImageData> Decode(const std::string& hostPath) {
-  SDL_Surface* loaded = IMG_Load(hostPath.c_str());
+std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
+  if (file == nullptr || size == 0 || size > 0x7fffffffu) return nullptr;  // SDL's reader takes an int
+  SDL_RWops* rw = SDL_RWFromConstMem(file, static_cast<int>(size));
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
   if (loaded == nullptr) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (argb == nullptr) return nullptr;
   auto data = std::make_shared<ImageData>();
-  data->key = hostPath;
   data->width = argb->w;
   data->height = argb->h;
   data->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
@@ -115,6 +119,26 @@ std::shared_ptr<ImageData> Decode(const std::string& hostPath) {
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return data;
+}
+
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (f == nullptr) return false;
+  uint8_t block[16 * 1024];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+    out.insert(out.end(), block, block + n);
+    if (out.size() > 0x7fffffffu) break;
+  }
+  bool ok = std::ferror(f) == 0 && out.size() <= 0x7fffffffu;
+  std::fclose(f);
+  return ok;
+}
+
+int AddHandle(std::shared_ptr<ImageData> data) {
+  State& s = S();
+  s.handles.push_back(std::move(data));
+  return static_cast<int>(s.handles.size()) - 1 + kFirstHandle;
 }
 
 void Blit(const uint32_t* src, int srcWidth, int srcHeight, int x, int y, bool transparent) {
@@ -284,6 +308,12 @@ void SetObserver(const Observer& observer) { S().observer = observer; }
 
 void SetDrawPixels(bool on) { S().drawPixels = on; }
 
+int LoadImageFromMemory(const void* file, size_t size) {
+  EnsureReady();
+  std::shared_ptr<ImageData> data = Decode(file, size);
+  return data ? AddHandle(std::move(data)) : -1;
+}
+
 }  // namespace render
 
 using render::DrawEvent;
@@ -305,16 +335,19 @@ int LoadImage(const char* path, int /*flag*/) {
   if (path != nullptr) {
     std::string host = HostPath(path);
     if (host.rfind("./", 0) == 0) host.erase(0, 2);
-    std::shared_ptr<render::ImageData> data;
+    std::shared_ptr<render::ImageData> shared;
     auto it = s.byPath.find(host);
-    if (it != s.byPath.end()) data = it->second.lock();
-    if (!data) {
-      data = render::Decode(host);
-      if (data) s.byPath[host] = data;
-    }
-    if (data) {
-      s.handles.push_back(data);
-      handle = static_cast<int>(s.handles.size()) - 1 + render::kFirstHandle;
+    if (it != s.byPath.end()) shared = it->second.lock();
+    if (shared) {
+      handle = render::AddHandle(std::move(shared));
+    } else {
+      // Decoded from the file's bytes, the same way as any image from memory.
+      std::vector<uint8_t> file;
+      if (render::ReadWholeFile(host, file)) handle = render::LoadImageFromMemory(file.data(), file.size());
+      if (render::ImageData* img = render::Find(handle)) {
+        img->key = host;
+        s.byPath[host] = s.handles[static_cast<size_t>(handle - render::kFirstHandle)];
+      }
     }
   }
   if (s.observer.onLoad) s.observer.onLoad(path ? path : "", handle);

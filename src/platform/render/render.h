@@ -6,6 +6,7 @@
 // DrawTextFormat. A backend only calls Init/Shutdown and shows Pixels() at each flip.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace render {
@@ -17,6 +18,10 @@ void Init();
 void Shutdown();
 // 385 x 450 pixels, 0x00RRGGBB, row by row. Valid between Init and Shutdown.
 const uint32_t* Pixels();
+
+// Decodes a picture file image (as LoadImage reads it from disk) into a new image handle, or -1.
+// The handle is the image's own: nothing is shared with LoadImage's loads of the same file.
+int LoadImageFromMemory(const void* file, size_t size);
 
 // Writes the framebuffer as a PNG file (host path). False on failure.
 bool SavePng(const char* hostFile);

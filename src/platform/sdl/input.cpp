@@ -71,12 +71,11 @@ void OpenDevice(int index) {
 bool keyDown[kScanCodeCount];
 bool pressedThisPump[kScanCodeCount];
 bool releaseAtNextPump[kScanCodeCount];
-int scanForSdl[SDL_NUM_SCANCODES];
+int scanForSdl[SDL_NUM_SCANCODES];  // 0: a key the game never asks for
 bool scanTableMade = false;
 
 int ScanCodeFor(SDL_Scancode code) {
   if (!scanTableMade) {
-    for (int& s : scanForSdl) s = 0;
     for (const KeyMap& k : kKeyMap) scanForSdl[k.sdl] = k.scan;
     scanTableMade = true;
   }
