@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,12 @@
 namespace {
 
 using Point = std::pair<int, int>;
+
+// Every table row below has a name; gtest shows it instead of the row's bytes.
+template <typename Row>
+auto operator<<(std::ostream& os, const Row& row) -> decltype(row.name, os) {
+  return os << row.name;
+}
 
 // Moves the game's generator forward until `rolls`, drawing from where it stands, gives true;
 // leaves it just before those draws. Lets a case pick what the routine under test will roll.

@@ -48,6 +48,7 @@ struct ChannelOwner {
 };
 
 bool opened = false;
+bool openedForHeadless = false;  // opened on the dummy driver for the headless backend
 int nextHandle = 1;  // handles are never reused within a run, so a stale one stays invalid
 std::unordered_map<int, Sound> sounds;
 std::map<std::string, Decoded*> sharedByPath;
@@ -210,12 +211,29 @@ bool OpenMixer() {
   return true;
 }
 
+void CloseDevice() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  opened = false;
+}
+
 }  // namespace
 
 namespace sound {
 
 bool Init(bool realDevice) {
-  if (opened) Shutdown();
+  if (opened && openedForHeadless && !realDevice) {
+    // The headless backend starts and ends many times in one test run; its silent device stays
+    // open in between (closing the dummy driver costs tens of milliseconds each time).
+    Shutdown();
+    int count = Mix_AllocateChannels(kStartChannels);
+    owners.assign(static_cast<size_t>(count), ChannelOwner{});
+    return true;
+  }
+  if (opened) CloseDevice();
+  openedForHeadless = !realDevice;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (realDevice) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // whatever the user's environment asks for
@@ -252,12 +270,7 @@ void Shutdown() {
   sounds.clear();
   sharedByPath.clear();
   owners.clear();
-  if (opened) {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    opened = false;
-  }
+  if (opened && !openedForHeadless) CloseDevice();
 }
 
 void Pause(bool paused) {
