@@ -71,6 +71,15 @@ add_executable(lzs_pack ${MM2_ASSET_TOOLS}/lzs/lzs_pack_main.cpp)
 target_link_libraries(lzs_pack PRIVATE lzs_packer)
 set_target_properties(lzs_pack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asset-tools)
 
+# The builders are tools, not the game: in a sanitizer build they still run plain (FluidSynth's own
+# allocations would otherwise trip the leak checker and fail the build).
+if(MM2_SANITIZE)
+  foreach(t asset_common asset_sound mm2_pictures mm2_sfx mm2_music)
+    target_compile_options(${t} PRIVATE -fno-sanitize=all)
+    target_link_options(${t} PRIVATE -fno-sanitize=all)
+  endforeach()
+endif()
+
 set(MM2_SOUND_FILES)
 file(MAKE_DIRECTORY ${MM2_ASSET_WORK} ${MM2_MUSIC_DIR})
 

@@ -225,7 +225,9 @@ TEST(BuiltSounds, TitleMusicUnpacksToTheEncodedTrack) {
 class BuilderDeterminism : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_ = fs::path(MM2_BUILD_DIR) / "asset-test-scratch";
+    // One folder per test: CTest may run the tests of this fixture side by side.
+    scratch_ = fs::path(MM2_BUILD_DIR) /
+               ("asset-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(scratch_);
     fs::create_directories(scratch_);
   }

@@ -126,7 +126,7 @@ void DrawCockpit(const Palette& pal, Image& img) {
       if (inWindow && !corner) continue;
       img.Set(x, y, metal[1]);
     }
-  // Light on the upper-left edges of the frame, shade on the lower-right ones.
+  // The rim around the window catches the light; the frame's outer edges fall into shade.
   const Image frame = img;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
@@ -135,12 +135,12 @@ void DrawCockpit(const Palette& pal, Image& img) {
       if (!frame.Opaque(x - 1, y) || !frame.Opaque(x, y - 1)) img.Set(x, y, metal[0]);
     }
   Outline(img, pal("navy"));
-  // Rivets along the pillars and the top beam.
+  // Rivets down both pillars.
   for (int y = 60; y < 280; y += 36) {
     Ball(img, 8, y, 3, 3, metal);
     Ball(img, img.width - 9, y, 3, 3, metal);
   }
-  // The console under the window: a dark panel with lamps and two gauges.
+  // The console under the window: a dark panel with a row of lamps.
   FillRect(img, 0, 296, img.width, img.height - 296, pal("dusk"));
   FillRect(img, 0, 296, img.width, 3, pal("silver"));
   FillRect(img, 0, 299, img.width, 1, pal("navy"));
@@ -204,15 +204,14 @@ void DrawCaptain(const Palette& pal, Image& img) {
   Ball(img, 30, 88, 10, 13, skin);
   Ball(img, 144, 88, 10, 13, skin);
   Ball(img, 87, 84, 56, 52, skin);
-  // Eyes under bushy brows, kindly half closed.
+  // Kind eyes under bushy silver brows that droop at their outer ends.
   for (int side = -1; side <= 1; side += 2) {
     const double ex = 87 + side * 22;
-    FillEllipse(img, ex, 80, 7, 6, pal("white"));
-    FillEllipse(img, ex + 1, 81, 4.5, 5, pal("hair"));
-    FillEllipse(img, ex + 1, 82, 2.5, 3, pal("navy"));
-    img.Set(static_cast<int>(ex) - 1, 79, pal("white"));
-    FillRect(img, static_cast<int>(ex) - 8, 74, 17, 2, pal("tan"));
-    ThickLine(img, ex - 12, 66 + side * 0, ex + 10, 64 - side * 2, 6, pal("silver"));
+    FillEllipse(img, ex, 82, 4.5, 6, pal("navy"));
+    FillEllipse(img, ex - 1.5, 79.5, 1.6, 1.8, pal("white"));
+    ThickLine(img, ex - side * 10, 68, ex + side * 3, 67, 5, pal("silver"));
+    ThickLine(img, ex + side * 3, 67, ex + side * 12, 72, 5, pal("silver"));
+    Line(img, ex - side * 10, 66, ex + side * 3, 65, pal("white"));
   }
   Ball(img, 87, 96, 10, 8, {pal("tan"), pal("skin"), pal("cream")});
   FillEllipse(img, 60, 102, 8, 4, pal("blush"));
@@ -224,7 +223,12 @@ void DrawCaptain(const Palette& pal, Image& img) {
                                                {87, 112}};
     ShadedPolygon(img, tuft, {pal("steel"), pal("silver"), pal("white")});
   }
-  FillEllipse(img, 87, 122, 9, 3, pal("tan"));
+  // A smile under the moustache.
+  for (int x = -8; x <= 8; ++x) {
+    const int y = static_cast<int>(118 + 3.0 * (1.0 - (x * x) / 64.0));
+    img.Set(87 + x, y, pal("umber"));
+    img.Set(87 + x, y + 1, pal("umber"));
+  }
   // The peaked cap with its brass badge.
   Ball(img, 87, 44, 64, 24, coat);
   FillRect(img, 26, 44, 123, 12, pal("navy"));
@@ -240,32 +244,39 @@ void DrawCaptain(const Palette& pal, Image& img) {
 void DrawPilot(const Palette& pal, Image& img) {
   const Ramp suit = {pal("rust"), pal("amber"), pal("gold")};
   const Ramp skin = {pal("tan"), pal("skin"), pal("cream")};
-  const Ramp hair = {pal("hair"), pal("chestnut"), pal("amber")};
+  const Ramp hair = {pal("umber"), pal("hair"), pal("chestnut")};
   Ball(img, 87, 170, 76, 50, suit);
   // Scarf.
   Ball(img, 87, 122, 34, 12, {pal("crimson"), pal("rose"), pal("blush")});
   FillPolygon(img, {{{104, 126}, {124, 128}, {132, 144}, {112, 144}}}, pal("rose"));
-  // Hair behind the head.
-  Ball(img, 87, 70, 58, 56, hair);
-  Ball(img, 87, 74, 48, 46, skin);
-  // Bangs.
-  for (int k = 0; k < 5; ++k) {
-    const double x = 50 + k * 18;
-    ShadedPolygon(img, {{{x - 14, 26}, {x + 14, 26}, {x + 4, 58.0 - (k % 2) * 6}}}, hair);
+  // Hair behind the head, with two short tails at the sides.
+  Ball(img, 26, 96, 12, 20, hair);
+  Ball(img, 148, 96, 12, 20, hair);
+  Ball(img, 87, 68, 58, 56, hair);
+  Ball(img, 87, 76, 47, 45, skin);
+  // Bangs: a cap of hair over the forehead, its lower edge cut into points.
+  Ball(img, 87, 40, 50, 22, hair);
+  for (int k = 0; k < 6; ++k) {
+    const double x = 46 + k * 16.5;
+    ShadedPolygon(img, {{{x - 10, 44}, {x + 10, 44}, {x + 2, 60.0 - (k % 2) * 5}}}, hair);
   }
-  Ball(img, 87, 34, 46, 16, hair);
-  // Goggles on the forehead.
-  FillRect(img, 28, 36, 118, 9, pal("umber"));
+  // Goggles pushed up, their strap across the hair.
+  FillRect(img, 30, 24, 114, 7, pal("umber"));
   for (int side = -1; side <= 1; side += 2) {
-    Ball(img, 87 + side * 22, 38, 17, 13, {pal("bronze"), pal("brass"), pal("sun")});
-    Ball(img, 87 + side * 22, 38, 12, 9, {pal("sky"), pal("ice"), pal("frost")});
+    Ball(img, 87 + side * 21, 26, 16, 12, {pal("bronze"), pal("brass"), pal("sun")});
+    Ball(img, 87 + side * 21, 26, 11, 8, {pal("sky"), pal("ice"), pal("frost")});
   }
-  // Big bright eyes, a small smile, rosy cheeks.
-  Eye(img, pal, 66, 80, 11, pal("sky"), 1.5);
-  Eye(img, pal, 108, 80, 11, pal("sky"), 1.5);
-  FillEllipse(img, 54, 96, 8, 4, pal("blush"));
-  FillEllipse(img, 120, 96, 8, 4, pal("blush"));
-  for (int x = -7; x <= 7; ++x) img.Set(87 + x, static_cast<int>(102 + 0.07 * x * x - 4.0 * 0 + 2.5 - 0.05 * x * x * 1.4), pal("crimson"));
+  // Big bright eyes, rosy cheeks and a wide smile.
+  Eye(img, pal, 67, 82, 11, pal("sky"), 1.5);
+  Eye(img, pal, 107, 82, 11, pal("sky"), 1.5);
+  FillEllipse(img, 53, 99, 8, 4, pal("blush"));
+  FillEllipse(img, 121, 99, 8, 4, pal("blush"));
+  for (int x = -8; x <= 8; ++x) {
+    const int y = static_cast<int>(101 + 5.0 * (1.0 - (x * x) / 64.0));
+    img.Set(87 + x, y, pal("crimson"));
+    img.Set(87 + x, y + 1, pal("crimson"));
+  }
+  FillEllipse(img, 87, 104.5, 5, 2, pal("crimson"));
   Outline(img, pal("navy"));
 }
 
@@ -280,7 +291,7 @@ const char* Letter(char c) {
     case 'C': return ".####" "#...." "#...." "#...." "#...." "#...." ".####";
     case 'L': return "#...." "#...." "#...." "#...." "#...." "#...." "#####";
     case 'R': return "####." "#...#" "#...#" "####." "#.#.." "#..#." "#...#";
-    default: return ".........................." "..........";
+    default: return "....." "....." "....." "....." "....." "....." ".....";
   }
 }
 

@@ -3,7 +3,10 @@
 //   mm2_music SONG.mml SOUNDFONT.sf2 OUT.wav
 // The loop is made seamless by playing the song twice and keeping the second pass: its start
 // already holds the reverb and release tails of the first pass's ending, exactly what a player
-// hears when the track wraps around.
+// hears when the track wraps around. The synth's chorus and reverb run free, so the waveform of a
+// third pass is not sample-for-sample the second one; the kept loop therefore starts with a short
+// crossfade from the third pass's opening (which truly follows the second pass's end) into the
+// second pass's, and the wrap has no step at all.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
     fluid_synth_cc(synth, ch, 10, t.pan);
     fluid_synth_cc(synth, ch, 91, t.reverb);
     fluid_synth_cc(synth, ch, 93, t.chorus);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 3; ++pass)
       for (const NoteEvent& n : t.notes) {
         const long on = std::lround((n.start + pass * song.length) * framesPerTick);
         const long off = std::lround((n.start + n.length + pass * song.length) * framesPerTick);
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
     return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
   });
 
-  const long total = 2 * loopFrames;
+  const long fadeFrames = kSampleRate / 40;  // 25 ms
+  const long total = 2 * loopFrames + fadeFrames;
   std::vector<float> left(total), right(total);
   long rendered = 0;
   size_t e = 0;
@@ -146,6 +150,11 @@ int main(int argc, char** argv) {
   for (long i = 0; i < loopFrames; ++i) {
     out.samples[i * 2] = left[loopFrames + i];
     out.samples[i * 2 + 1] = right[loopFrames + i];
+  }
+  for (long i = 0; i < fadeFrames; ++i) {
+    const float w = static_cast<float>(i) / fadeFrames;  // 0: all third pass, 1: all second
+    out.samples[i * 2] = w * left[loopFrames + i] + (1 - w) * left[2 * loopFrames + i];
+    out.samples[i * 2 + 1] = w * right[loopFrames + i] + (1 - w) * right[2 * loopFrames + i];
   }
   Level(out, -16.0, -1.2);
   NormalizePeak(out, -1.0);
