@@ -411,6 +411,8 @@ TEST(Stage1Run, ABotPlaysFromTheFirstRiserToTheClearPicture) {
   EXPECT_TRUE(clearShown);
   EXPECT_GE(score, 15000) << "three phases at 5000 each, and the waves' kills";
   // The stage's music, then the boss music.
+  EXPECT_NE(stageMusic, -1);
+  EXPECT_NE(bossMusic, -1);
   std::vector<int> musicPlays;
   for (const auto& s : harness::Sounds()) {
     if (s.kind == harness::SoundRecord::Play && (s.handle == stageMusic || s.handle == bossMusic)) {
