@@ -39,7 +39,7 @@ void FireSideVolley() {
 
 void SwayAndDraw() {
   ++bossStep;
-  if (bossStep == 120) bossStep = 0;
+  if (bossStep >= 120) bossStep = 0;
   bossX += swayTable[bossStep];
   DrawImage(bossX, bossY, boss2Image, 1);
 }

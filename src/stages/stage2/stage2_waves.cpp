@@ -132,7 +132,7 @@ void RunBombers(bool escort) {
     DrawImage(e.x, e.y, image, 1);
     // The step advances before the lookup: a new bomber's first sideways step is entry 1.
     ++e.step;
-    if (e.step == 120) e.step = 0;
+    if (e.step >= 120) e.step = 0;
     e.x += swayTable[e.step];
     e.y += 1;
     if (e.y >= kScreenHeight) e.active = 0;
