@@ -102,7 +102,7 @@ class CompressedSoundTest : public GameTest {
  protected:
   std::FILE* StreamOf(const Bytes& bytes) {
     std::FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);  // no null pointer for an empty file
     std::rewind(f);
     return f;
   }

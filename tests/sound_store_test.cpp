@@ -77,7 +77,7 @@ class SoundStoreTest : public GameTest {
     std::FILE* f = std::fopen(p.string().c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);  // no null pointer for an empty file
       std::fclose(f);
     }
     return dir_.string() + "\\MUSIC\\" + name;

@@ -19,7 +19,7 @@ constexpr int kStartEnergy = 5;
 
 const char kUsage[] =
     "usage: morutemorute2-sim [--scene NAME] [--score N] [--energy N] [--script FILE | --bot SEED]\n"
-    "                         [--god] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
+    "                         [--god] [--check] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
     "  NAME: title, story1..story5, stage1..stage5, ending\n";
 
 struct Options {
@@ -31,6 +31,7 @@ struct Options {
   bool hasBot = false;
   uint64_t botSeed = 0;
   bool god = false;
+  bool check = false;  // invariants after every frame; the first broken one aborts the run
   int frames = 0;  // 0: no limit
   std::string trace;
   std::vector<std::pair<int, std::string>> shots;
@@ -101,6 +102,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.god = true;
       continue;
     }
+    if (arg == "--check") {
+      o.check = true;
+      continue;
+    }
     if (i + 1 >= argc) return bad("missing value after " + arg);
     const char* value = argv[++i];
     long long n = 0;
@@ -142,7 +147,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 class Runner {
  public:
-  explicit Runner(const Options& o) : o_(o), bot_(o.botSeed) {}
+  explicit Runner(const Options& o)
+      : o_(o), bot_(o.botSeed), check_(o.hasEnergy ? o.energy : kStartEnergy) {}
 
   bool Open() {
     if (!o_.script.empty()) {
@@ -189,9 +195,24 @@ class Runner {
         std::fprintf(stderr, "morutemorute2-sim: cannot write %s\n", shot.second.c_str());
       }
     }
+    if (o_.check) Check(frame);
     if (o_.god && energy < godEnergy_) energy = godEnergy_;
     ApplyInput(frame + 1);
     if (o_.frames > 0 && frame >= o_.frames) harness::CloseWindow();
+  }
+
+  void Check(int frame) {
+    std::string what;
+    if (check_.Frame(step_.scene == Scene::Stage, what)) return;
+    if (o_.hasBot) {
+      std::fprintf(stderr, "seed %llu frame %d: %s\n", static_cast<unsigned long long>(o_.botSeed), frame,
+                   what.c_str());
+    } else {
+      std::fprintf(stderr, "frame %d: %s\n", frame, what.c_str());
+    }
+    if (trace_ != nullptr) std::fflush(trace_);
+    std::fflush(stderr);
+    std::abort();
   }
 
   // The input held while frame `frame` runs.
@@ -214,6 +235,7 @@ class Runner {
 
   const Options& o_;
   sim::Bot bot_;
+  sim::InvariantCheck check_;
   std::vector<sim::ScriptEntry> script_;
   size_t next_ = 0;
   std::FILE* trace_ = nullptr;

@@ -38,6 +38,21 @@ class Bot {
   int vertical_ = 0, verticalLeft_ = 0;
 };
 
+// The soak runs' check after every frame: pools, positions, energy, score and the stage counters
+// within the ranges the game's rules keep them in.
+class InvariantCheck {
+ public:
+  // startEnergy: what the run starts with (--energy, else 5).
+  explicit InvariantCheck(int startEnergy);
+  // False, with what is wrong, when the state after a frame breaks an invariant. inStage: a stage
+  // scene is running (the ship and boss values mean something only there).
+  bool Frame(bool inStage, std::string& what);
+
+ private:
+  long long lowestEnergy_ = 0, highestEnergy_ = 10;
+  int lastScore_ = 0, lastHiScore_ = 0;
+};
+
 // Writes one JSON object per frame with the play state the runner reports.
 void WriteTraceLine(std::FILE* out, int frame, const char* scene);
 

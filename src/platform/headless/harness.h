@@ -43,10 +43,15 @@ struct SoundRecord {
 using FrameHook = std::function<void(int frame)>;
 
 // Puts the platform back to its start: window open, no input, clock at its start, records empty,
-// no hook, no frame limit, draws recorded and drawn, PlatformInit succeeding. Loaded images and
+// no hooks, no frame limit, draws recorded and drawn, PlatformInit succeeding. Loaded images and
 // sounds stay (PlatformEnd frees them). Game globals and the random generator are not touched.
 void Reset();
 void SetFrameHook(FrameHook hook);
+
+// Called after every image or sound load (from a file or from memory), with its record, once the
+// record is in Loads(). It may close the window or set input, as a frame hook may.
+using LoadHook = std::function<void(const LoadRecord& load)>;
+void SetLoadHook(LoadHook hook);
 
 void SetPad(int bits);                   // joypad bits held from now on (folded with the keys)
 void SetKey(int scanCode, bool down);    // DirectInput scan code

@@ -34,6 +34,7 @@ struct Headless {
   long long wallBase = kDefaultWallBase;
   bool recordDraws = true;
   harness::FrameHook hook;
+  harness::LoadHook loadHook;
   std::vector<harness::DrawRecord> draws;
   std::vector<harness::LoadRecord> loads;
   std::vector<harness::SoundRecord> sounds;
@@ -70,10 +71,20 @@ void OnDraw(const render::DrawEvent& e) {
   h.draws.push_back(std::move(r));
 }
 
+// Lets a test act in the middle of a scene's loads, between two frames.
+void CallLoadHook() {
+  Headless& h = H();
+  if (!h.loadHook) return;
+  harness::LoadHook hook = h.loadHook;  // copies, so a hook may replace itself or clear the records
+  const harness::LoadRecord record = h.loads.back();
+  hook(record);
+}
+
 void OnImageLoad(const char* path, int handle) {
   Headless& h = H();
   h.loads.push_back({harness::LoadRecord::Image, path, handle, h.flips});
   if (handle != -1) h.imagePaths[handle] = path;
+  CallLoadHook();
 }
 
 void OnSoundLoad(const char* path, int handle) {
@@ -82,6 +93,7 @@ void OnSoundLoad(const char* path, int handle) {
   h.loads.push_back({fromMemory ? harness::LoadRecord::SoundFromMemory : harness::LoadRecord::Sound,
                      fromMemory ? std::string() : std::string(path), handle, h.flips});
   if (handle != -1) h.soundPaths[handle] = fromMemory ? std::string() : std::string(path);
+  CallLoadHook();
 }
 
 void OnPlay(int handle, int playType, int result) {
@@ -209,10 +221,12 @@ void Reset() {
   h.recordDraws = true;
   render::SetDrawPixels(true);
   h.hook = nullptr;
+  h.loadHook = nullptr;
   ClearRecords();
 }
 
 void SetFrameHook(FrameHook hook) { H().hook = std::move(hook); }
+void SetLoadHook(LoadHook hook) { H().loadHook = std::move(hook); }
 
 void SetPad(int bits) { H().padBits = bits; }
 

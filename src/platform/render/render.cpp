@@ -94,11 +94,37 @@ void Report(const DrawEvent& e) {
   if (S().observer.onDraw) S().observer.onDraw(e);
 }
 
+uint32_t Be32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// A PNG file whose chunks, up to IEND, all lie inside it. SDL_image does not tell libpng when a
+// read runs past the end, so a chunk cut off by the end of the file has libpng go on with stale
+// bytes, and some such files make it loop for ever.
+bool WholePng(const uint8_t* d, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < sizeof kSignature || std::memcmp(d, kSignature, sizeof kSignature) != 0) return false;
+  size_t pos = sizeof kSignature;
+  constexpr size_t kFrame = 12;  // length, type, CRC
+  while (size - pos >= kFrame) {
+    const uint32_t length = Be32(d + pos);
+    if (length > size - pos - kFrame) return false;
+    const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
+    pos += kFrame + length;
+    if (end) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
   if (file == nullptr || size == 0 || size > 0x7fffffffu) return nullptr;  // SDL's reader takes an int
+  // The game's pictures are PNG files. Other bytes never reach SDL_image's other decoders either,
+  // which would take a broken file for an SVG, XCF or PCX picture (its SVG reader leaks on some).
+  if (!WholePng(static_cast<const uint8_t*>(file), size)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(file, static_cast<int>(size));
   if (rw == nullptr) return nullptr;
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
   if (loaded == nullptr) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);

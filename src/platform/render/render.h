@@ -19,7 +19,7 @@ void Shutdown();
 // 385 x 450 pixels, 0x00RRGGBB, row by row. Valid between Init and Shutdown.
 const uint32_t* Pixels();
 
-// Decodes a picture file image (as LoadImage reads it from disk) into a new image handle, or -1.
+// Decodes a PNG file image (as LoadImage reads it from disk) into a new image handle, or -1.
 // The handle is the image's own: nothing is shared with LoadImage's loads of the same file.
 int LoadImageFromMemory(const void* file, size_t size);
 

@@ -1,0 +1,377 @@
+// Broken files and early quits. Every file the game loads is broken five ways (missing, empty, cut
+// in half, first byte flipped, random bytes of the same size), and every scene that loads it runs
+// on it for 300 frames; every scene is quit by closing the window and by Escape before its first
+// frame, on it, in the middle of its loads and in mid-play. Nothing may crash or hang, and the only
+// early end is stage 2's, with its message box, when its music fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/shell.h"
+#include "stage/stage.h"
+#include "story/story.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SceneCase {
+  const char* name;
+  ChainStep step;
+};
+
+const SceneCase kScenes[] = {
+    {"title", {Scene::Title, 0}},  {"story1", {Scene::Story, 1}}, {"stage1", {Scene::Stage, 1}},
+    {"story2", {Scene::Story, 2}}, {"stage2", {Scene::Stage, 2}}, {"story3", {Scene::Story, 3}},
+    {"stage3", {Scene::Stage, 3}}, {"story4", {Scene::Story, 4}}, {"stage4", {Scene::Stage, 4}},
+    {"story5", {Scene::Story, 5}}, {"stage5", {Scene::Stage, 5}}, {"ending", {Scene::Ending, 0}},
+};
+
+constexpr int kPlayFrames = 300;
+// The title opens its packed music as a stream; the load records show it only as a sound from memory.
+const char kTitleMusicFile[] = "MUSIC/pimmo-fly.lzs";
+const char kCaption[] = "もるてもるて";
+
+// What a scene sees of the game in its folder: scenes start as the chain would start them.
+void StartScene() {
+  ResetGameState();
+  energy = 5;
+}
+
+// Input for a played scene: shot pressed afresh every 30 frames (pages turn) while the ship weaves.
+// The title is left alone until its last frames, so it runs its whole time and then starts a game.
+void Drive(const SceneCase& scene, int frame) {
+  if (scene.step.scene == Scene::Title) {
+    harness::SetPad(frame >= kPlayFrames - 10 ? kPadShot : 0);
+    return;
+  }
+  int pad = (frame / 15) % 2 == 0 ? kPadShot : 0;
+  pad |= (frame / 40) % 2 == 0 ? kPadLeft : kPadRight;
+  harness::SetPad(pad);
+}
+
+// A game path ("DATA\\g.png", ".\\MUSIC\\d.mp3") as a path under the game's folder.
+std::string FolderPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  while (path.rfind("./", 0) == 0) path.erase(0, 2);
+  return path;
+}
+
+struct Outcome {
+  int result = 0;
+  int flips = 0;
+  std::vector<std::string> messageBoxes;
+  std::vector<int> handlesOf;  // load results for the file under test, in load order
+  std::set<std::string> filesLoaded;
+};
+
+Outcome Play(const SceneCase& scene, const std::string& fileOfInterest) {
+  StartScene();
+  Outcome out;
+  harness::SetFrameHook([&](int frame) {
+    Drive(scene, frame + 1);
+    if (frame >= kPlayFrames) harness::CloseWindow();
+  });
+  Drive(scene, 1);
+  out.result = RunScene(scene.step);
+  harness::SetFrameHook(nullptr);
+  out.flips = harness::FlipCount();
+  out.messageBoxes = harness::MessageBoxes();
+  for (const auto& load : harness::Loads()) {
+    if (load.kind == harness::LoadRecord::SoundFromMemory) {
+      out.filesLoaded.insert(kTitleMusicFile);
+      if (fileOfInterest == kTitleMusicFile) out.handlesOf.push_back(load.handle);
+      continue;
+    }
+    const std::string file = FolderPath(load.path);
+    out.filesLoaded.insert(file);
+    if (file == fileOfInterest) out.handlesOf.push_back(load.handle);
+  }
+  if (scene.step.scene == Scene::Title) out.filesLoaded.insert(kTitleMusicFile);
+  return out;
+}
+
+// Runs with the working directory set to a folder, and back again whatever happens.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() { fs::current_path(saved_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
+// Which files each scene loads, from a run of every scene on the intact build.
+const std::map<std::string, std::vector<const SceneCase*>>& ScenesByFile() {
+  static const auto byFile = [] {
+    std::map<std::string, std::vector<const SceneCase*>> m;
+    InFolder here(MM2_BUILD_DIR);
+    for (const SceneCase& scene : kScenes) {
+      const Outcome o = Play(scene, "");
+      EXPECT_TRUE(o.messageBoxes.empty()) << scene.name << " shows a message box on the intact files";
+      for (const std::string& f : o.filesLoaded) m[f].push_back(&scene);
+    }
+    return m;
+  }();
+  return byFile;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+enum class Fault { Missing, Empty, CutInHalf, FirstByteFlipped, RandomBytes };
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+};
+
+// Puts the broken copy of a good file in place (or leaves the place empty).
+void Break(Fault fault, const fs::path& good, const fs::path& place) {
+  std::vector<uint8_t> bytes = ReadBytes(good);
+  switch (fault) {
+    case Fault::Missing:
+      return;
+    case Fault::Empty:
+      bytes.clear();
+      break;
+    case Fault::CutInHalf:
+      bytes.resize(bytes.size() / 2);
+      break;
+    case Fault::FirstByteFlipped:
+      if (!bytes.empty()) bytes[0] = static_cast<uint8_t>(~bytes[0]);
+      break;
+    case Fault::RandomBytes: {
+      // The same bytes on every run, different for every file.
+      const std::string name = place.filename().string();
+      std::seed_seq seed(name.begin(), name.end());
+      std::mt19937 gen(seed);
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen());
+      break;
+    }
+  }
+  WriteBytes(place, bytes);
+}
+
+// A game folder whose DATA and MUSIC link to the built files, one of which can be swapped for a
+// broken copy. Decoding the minute-long tracks would take most of the time here, so while a track
+// is not the file under test a short built MP3 stands in for it: any good sound does there.
+class GameFolder {
+ public:
+  explicit GameFolder(const std::string& name) : dir_(fs::path(MM2_BUILD_DIR) / "fault_matrix" / name) {
+    const fs::path build(MM2_BUILD_DIR);
+    uintmax_t shortest = UINTMAX_MAX;
+    for (const auto& entry : fs::directory_iterator(build / "MUSIC")) {
+      if (entry.path().extension() == ".mp3" && fs::file_size(entry.path()) < shortest) {
+        shortest = fs::file_size(entry.path());
+        shortTrack_ = fs::canonical(entry.path());
+      }
+    }
+    fs::remove_all(dir_);
+    for (const char* sub : {"DATA", "MUSIC"}) {
+      fs::create_directories(dir_ / sub);
+      for (const auto& entry : fs::directory_iterator(build / sub)) Restore(std::string(sub) + "/" + entry.path().filename().string());
+    }
+  }
+  ~GameFolder() { fs::remove_all(dir_); }
+  const fs::path& dir() const { return dir_; }
+
+  void Swap(const std::string& file, Fault fault) {
+    const fs::path place = dir_ / file;
+    const fs::path good = fs::canonical(fs::path(MM2_BUILD_DIR) / file);
+    fs::remove(place);
+    Break(fault, good, place);
+  }
+  void Restore(const std::string& file) {
+    const fs::path place = dir_ / file;
+    const fs::path good = fs::canonical(fs::path(MM2_BUILD_DIR) / file);
+    const bool longTrack = good.extension() == ".mp3" && fs::file_size(good) > kLongTrackBytes && !shortTrack_.empty();
+    fs::remove(place);
+    fs::create_symlink(longTrack ? shortTrack_ : good, place);
+  }
+
+ private:
+  static constexpr uintmax_t kLongTrackBytes = 100 * 1024;
+  fs::path dir_;
+  fs::path shortTrack_;
+};
+
+bool IsStage2Music(const std::string& file) { return file == "MUSIC/d.mp3" || file == "MUSIC/seisai.mp3"; }
+
+class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void TearDown() override { harness::SetFrameHook(nullptr); }
+};
+
+TEST_P(FaultMatrix, EveryLoadedFileBrokenUnderEverySceneThatLoadsIt) {
+  const FaultCase fc = GetParam();
+  const auto& byFile = ScenesByFile();
+
+  // Every built picture and sound is loaded somewhere, so the matrix misses none of them.
+  std::set<std::string> built;
+  for (const char* sub : {"DATA", "MUSIC"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(MM2_BUILD_DIR) / sub)) {
+      built.insert(std::string(sub) + "/" + entry.path().filename().string());
+    }
+  }
+  std::set<std::string> loaded;
+  for (const auto& [file, scenes] : byFile) loaded.insert(file);
+  ASSERT_EQ(loaded, built) << "the scenes' loads and the built DATA/ and MUSIC/ differ";
+
+  GameFolder folder(fc.name);
+  InFolder here(folder.dir());
+  for (const auto& [file, scenes] : byFile) {
+    folder.Swap(file, fc.fault);
+    for (const SceneCase* scene : scenes) {
+      SCOPED_TRACE(file + " " + fc.name + " under " + scene->name);
+      const Outcome o = Play(*scene, file);
+      const bool lostOnLoad = fc.fault == Fault::Missing || fc.fault == Fault::Empty;
+      if (lostOnLoad) {
+        for (int h : o.handlesOf) EXPECT_EQ(h, -1);
+      }
+      if (scene->step.scene == Scene::Stage && scene->step.stage == 2 && IsStage2Music(file) &&
+          o.result == StageQuit && o.flips < kPlayFrames) {
+        // Its music failed: one message box, which tells which, and the program ends with 0.
+        const std::string expected =
+            std::string(kCaption) + ": " + (bossMusic == -1 ? "読み込みえらー" : "演奏出来ません");
+        EXPECT_EQ(o.messageBoxes, std::vector<std::string>{expected});
+        EXPECT_EQ(NextScene(scene->step, o.result).scene, Scene::End);
+        EXPECT_TRUE(file == "MUSIC/d.mp3" ? bossMusic == -1 : stageMusic == -1);
+        continue;
+      }
+      EXPECT_TRUE(o.messageBoxes.empty());
+      if (lostOnLoad && scene->step.scene == Scene::Stage && scene->step.stage == 2) {
+        EXPECT_FALSE(IsStage2Music(file)) << "stage 2 played on without its music";
+      }
+      // Played to the window closing, or ended by itself as it does with the driving input.
+      if (o.result == -1) {
+        EXPECT_EQ(o.flips, kPlayFrames);
+      } else {
+        EXPECT_LT(o.flips, kPlayFrames);
+        EXPECT_NE(NextScene(scene->step, o.result).scene, Scene::End);
+      }
+    }
+    folder.Restore(file);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaultMatrix,
+                         ::testing::Values(FaultCase{"missing", Fault::Missing}, FaultCase{"empty", Fault::Empty},
+                                           FaultCase{"cut_in_half", Fault::CutInHalf},
+                                           FaultCase{"first_byte_flipped", Fault::FirstByteFlipped},
+                                           FaultCase{"random_bytes", Fault::RandomBytes}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---- Quitting ------------------------------------------------------------------------------------
+
+enum class Moment { BeforeFirstFrame, FirstFrame, MidLoading, MidPlay };
+enum class Way { CloseWindow, Escape };
+
+struct QuitCase {
+  Moment moment;
+  const char* momentName;
+};
+
+void Quit(Way way) {
+  if (way == Way::CloseWindow) {
+    harness::CloseWindow();
+  } else {
+    harness::SetKey(kKeyEscape, true);
+  }
+}
+
+TEST(QuitMatrix, EverySceneQuitsWithExitCodeZeroAtEveryMoment) {
+  const QuitCase moments[] = {{Moment::BeforeFirstFrame, "before the first frame"},
+                              {Moment::FirstFrame, "on the first frame"},
+                              {Moment::MidLoading, "in the middle of the loads"},
+                              {Moment::MidPlay, "in mid-play"}};
+  constexpr int kMidPlayFrame = 150;
+  InFolder here(MM2_BUILD_DIR);
+  for (const SceneCase& scene : kScenes) {
+    // How many loads the scene makes, so the quit can land between the middle two.
+    StartScene();
+    harness::SetFrameHook([](int frame) {
+      if (frame >= 2) harness::CloseWindow();
+    });
+    RunScene(scene.step);
+    harness::SetFrameHook(nullptr);
+    const int loads = static_cast<int>(harness::Loads().size());
+    ASSERT_GE(loads, 1) << scene.name;
+
+    for (const QuitCase& m : moments) {
+      for (Way way : {Way::CloseWindow, Way::Escape}) {
+        SCOPED_TRACE(std::string(scene.name) + (way == Way::Escape ? ", Escape " : ", window closed ") + m.momentName);
+        StartScene();
+        int quitAtFlip = -1;  // flips shown when the quit came
+        int loadsSeen = 0;
+        if (m.moment == Moment::BeforeFirstFrame) {
+          Quit(way);
+          quitAtFlip = 0;
+        }
+        harness::SetFrameHook([&](int frame) {
+          if ((m.moment == Moment::FirstFrame && frame == 1) || (m.moment == Moment::MidPlay && frame == kMidPlayFrame)) {
+            Quit(way);
+            quitAtFlip = frame;
+          }
+          if (frame >= kMidPlayFrame + 50) harness::CloseWindow();  // a scene that missed the quit still ends
+        });
+        harness::SetLoadHook([&](const harness::LoadRecord&) {
+          if (m.moment == Moment::MidLoading && ++loadsSeen == (loads + 1) / 2) {
+            Quit(way);
+            quitAtFlip = harness::FlipCount();
+          }
+        });
+        int result = RunScene(scene.step);
+        harness::SetFrameHook(nullptr);
+        harness::SetLoadHook(nullptr);
+
+        ASSERT_GE(quitAtFlip, 0) << "the scene ended before the quit";
+        EXPECT_EQ(result, -1);
+        // The quit is seen at the next test: before the next frame is shown, or with it.
+        EXPECT_LE(harness::FlipCount(), quitAtFlip + 1);
+        EXPECT_EQ(NextScene(scene.step, result).scene, Scene::End);
+      }
+    }
+  }
+}
+
+// The whole program, quit on its title at each moment: the entry routine's own exit code.
+TEST(QuitMatrix, ProgramExitsWithZeroWhenQuitOnTheTitle) {
+  for (int quitAt : {0, 1, 50, 150}) {
+    for (Way way : {Way::CloseWindow, Way::Escape}) {
+      SCOPED_TRACE("flip " + std::to_string(quitAt) + (way == Way::Escape ? " Escape" : " close"));
+      InFolder here(MM2_BUILD_DIR);
+      StartScene();
+      if (quitAt == 0) Quit(way);
+      harness::SetFrameHook([&](int frame) {
+        if (frame == quitAt) Quit(way);
+        if (frame >= 300) harness::CloseWindow();
+      });
+      EXPECT_EQ(GameMain(), 0);
+      harness::SetFrameHook(nullptr);
+      EXPECT_LE(harness::FlipCount(), std::max(quitAt, 1));
+    }
+  }
+}
+
+}  // namespace
