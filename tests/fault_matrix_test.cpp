@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -145,6 +146,7 @@ struct FaultCase {
   const char* name;
   Fault fault;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 // Puts the broken copy of a good file in place (or leaves the place empty).
 void Break(Fault fault, const fs::path& good, const fs::path& place) {
@@ -281,6 +283,57 @@ INSTANTIATE_TEST_SUITE_P(, FaultMatrix,
                                            FaultCase{"first_byte_flipped", Fault::FirstByteFlipped},
                                            FaultCase{"random_bytes", Fault::RandomBytes}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---- Pictures whose chunks do not add up ----------------------------------------------------------
+
+// A 5 x 3 palette picture: signature, IHDR, PLTE, tRNS, IDAT, IEND.
+std::vector<uint8_t> SmallPicture(uint32_t transparencyLength) {
+  std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x05, 0x00, 0x00, 0x00, 0x03, 0x08, 0x03, 0x00, 0x00, 0x00, 0x6c, 0xe8, 0x35, 0xca, 0x00, 0x00, 0x00,
+      0x09, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0xf4, 0x83, 0xbf, 0x7e,
+      0x00, 0x00, 0x00, 0x01, 0x74, 0x52, 0x4e, 0x53, 0x00, 0x40, 0xe6, 0xd8, 0x66, 0x00, 0x00, 0x00, 0x10, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x60, 0x64, 0x62, 0x64, 0x60, 0x40, 0x22, 0x01, 0x00, 0x7e, 0x00,
+      0x0d, 0xc8, 0xe3, 0x5c, 0x77, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  constexpr size_t kTransparencyLengthAt = 54;
+  for (int i = 0; i < 4; ++i) png[kTransparencyLengthAt + i] = static_cast<uint8_t>(transparencyLength >> (24 - 8 * i));
+  return png;
+}
+
+// libpng, as SDL_image drives it, reads on past the end of the data; one such picture used to
+// hang the loading for ever.
+TEST(BrokenPicture, EveryChunkUpToIendMustLieInsideTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  };
+  const std::vector<uint8_t> good = SmallPicture(1);
+  std::vector<uint8_t> trailing = good;
+  trailing.insert(trailing.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  const std::vector<uint8_t> noEnd(good.begin(), good.end() - 12);
+  const Case cases[] = {
+      {"intact", good, true},
+      {"bytes after IEND", trailing, true},
+      {"a chunk that runs past the end", SmallPicture(0x3d000001), false},
+      {"a chunk length near 4 GiB", SmallPicture(0xfffffff0u), false},
+      {"no IEND", noEnd, false},
+  };
+  const fs::path dir = fs::path(MM2_BUILD_DIR) / "fault_matrix" / "pictures";
+  fs::create_directories(dir / "DATA");
+  InFolder here(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartScene();
+    WriteBytes("DATA/p.png", c.bytes);
+    const int image = LoadImage("DATA\\p.png", 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(image, &w, &h), c.loads ? 0 : -1);
+    if (c.loads) EXPECT_EQ(w * 10 + h, 53);
+    // Drawing whatever came of it is safe either way.
+    EXPECT_EQ(DrawImage(380, 445, image, 1), c.loads ? 0 : -1);
+  }
+}
 
 // ---- Quitting ------------------------------------------------------------------------------------
 
