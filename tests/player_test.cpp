@@ -52,11 +52,6 @@ class PlayerTest : public GameTest {
     return n;
   }
 
-  int ActiveShots() const {
-    int n = 0;
-    for (const auto& s : playerShots) n += s.active;
-    return n;
-  }
 
   static int ExtendPlays() {
     int n = 0;
@@ -118,7 +113,7 @@ TEST_F(PlayerTest, HeldShotFiresOnTheFirstFrameAndEverySixthAfter) {
   std::vector<int> shotsAfter;
   for (int frame = 1; frame <= 13; ++frame) {
     Frame(kPadShot);
-    shotsAfter.push_back(ActiveShots());
+    shotsAfter.push_back(CountActive(playerShots));
     if (frame == 1) {
       // Made at the ship, moved once and drawn 16 pixels above it in the same frame.
       EXPECT_EQ(DrawsOf(kShot), (std::vector<Drawn>{{184, 384}}));
@@ -133,7 +128,7 @@ TEST_F(PlayerTest, HeldShotFiresOnTheFirstFrameAndEverySixthAfter) {
   Frame(0);
   EXPECT_EQ(shotCooldown, 0);
   Frame(kPadShot);
-  EXPECT_EQ(ActiveShots(), 4);
+  EXPECT_EQ(CountActive(playerShots), 4);
   // Shots go in slot order and climb 16 pixels a frame.
   EXPECT_EQ(playerShots[3].active, 1);
   EXPECT_EQ(playerShots[3].y, 400 - 16);
@@ -160,12 +155,12 @@ TEST_F(PlayerTest, FullPoolRefusesTheShotButTheCooldownCounts) {
     Frame(kPadShot);
     EXPECT_EQ(shotCooldown, frame);
   }
-  EXPECT_EQ(ActiveShots(), kPlayerShotCount);
+  EXPECT_EQ(CountActive(playerShots), kPlayerShotCount);
   playerShots[80].active = 0;
   playerShots[50].active = 0;
   Frame(kPadShot);  // sixth frame: cooldown wraps to 0 without a shot
   EXPECT_EQ(shotCooldown, 0);
-  EXPECT_EQ(ActiveShots(), kPlayerShotCount - 2);
+  EXPECT_EQ(CountActive(playerShots), kPlayerShotCount - 2);
   Frame(kPadShot);  // seventh: fires into the first free slot
   EXPECT_EQ(playerShots[50].active, 1);
   EXPECT_EQ(playerShots[50].y, 400 - 16);
@@ -186,7 +181,7 @@ TEST_F(PlayerTest, ExplodingShipDoesNotFireAndKeepsItsCooldown) {
   shotCooldown = 3;
   playerShots[0] = {40, 300, 1};
   Frame(kPadShot);
-  EXPECT_EQ(ActiveShots(), 1);
+  EXPECT_EQ(CountActive(playerShots), 1);
   EXPECT_EQ(shotCooldown, 3);
   EXPECT_EQ(playerShots[0].y, 284);  // shots already flying go on
 
@@ -195,7 +190,7 @@ TEST_F(PlayerTest, ExplodingShipDoesNotFireAndKeepsItsCooldown) {
   blinkCounter = 3;
   shotCooldown = 0;
   Frame(kPadShot);
-  EXPECT_EQ(ActiveShots(), 2);
+  EXPECT_EQ(CountActive(playerShots), 2);
 }
 
 // ---- Extends ---------------------------------------------------------------------------------
@@ -284,7 +279,7 @@ TEST_F(PlayerTest, ExplodesForTenFramesThenBlinksForTwoHundredDrawnEveryThird) {
     Frame(frame == 1 ? 0 : kPadRight | kPadShot);
     EXPECT_EQ(DrawsOf(kBlast), (std::vector<Drawn>{{100, 300}}));
     EXPECT_TRUE(DrawsOf(kShip).empty());
-    EXPECT_EQ(ActiveShots(), 0);
+    EXPECT_EQ(CountActive(playerShots), 0);
   }
   EXPECT_EQ(energy, 4);
   EXPECT_EQ(playerState, 2);

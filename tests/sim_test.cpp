@@ -10,69 +10,21 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
+#include "support/sim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SimPath() { return std::string(MM2_BUILD_DIR) + "/morutemorute2-sim"; }
-
-fs::path OutDir() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::path(MM2_BUILD_DIR) / "sim_test_out" / info->name();
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using simtest::Lines;
+using simtest::OutDir;
+using simtest::ReadFile;
+using simtest::RunSim;
+using simtest::SimRun;
 
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-struct SimRun {
-  int exitCode = -1000;
-  std::string out, err;
-  std::string LastLine() const {
-    auto lines = Lines(out);
-    return lines.empty() ? std::string() : lines.back();
-  }
-};
-
-SimRun RunSim(const std::string& args) {
-  SimRun r;
-  if (!fs::exists(SimPath())) {
-    ADD_FAILURE() << "build the runner first: " << SimPath();
-    return r;
-  }
-  const fs::path dir = OutDir();
-  const std::string cmd = "\"" + SimPath() + "\" " + args + " >\"" + (dir / "stdout").string() + "\" 2>\"" +
-                          (dir / "stderr").string() + "\"";
-  const int status = std::system(cmd.c_str());
-#if defined(_WIN32)
-  r.exitCode = status;
-#else
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-#endif
-  r.out = ReadFile(dir / "stdout");
-  r.err = ReadFile(dir / "stderr");
-  return r;
 }
 
 // The value of an integer key of one trace line.

@@ -9,42 +9,16 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
+#include "support/sim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutDir() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::path(MM2_BUILD_DIR) / "soak_test_out" / info->name();
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-struct SimRun {
-  int exitCode = -1;
-  std::string err;
-};
-
-// Runs the runner from the build folder (where DATA/ and MUSIC/ are).
-SimRun RunSim(const std::string& args, const std::string& tag) {
-  const fs::path err = OutDir() / (tag + ".err");
-  const std::string cmd = "cd \"" + std::string(MM2_BUILD_DIR) + "\" && ./morutemorute2-sim " + args + " >/dev/null 2>\"" +
-                          err.string() + "\"";
-  const int status = std::system(cmd.c_str());
-  SimRun r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.err = ReadFile(err);
-  return r;
-}
+using simtest::OutDir;
+using simtest::ReadFile;
+using simtest::RunSim;
+using simtest::SimRun;
 
 TEST(SoakCheck, PassesAStageOfPlayAndLeavesTheTraceAlone) {
   // Stage 2 has the pull, the most bullets of the early stages and its boss within 4000 frames.

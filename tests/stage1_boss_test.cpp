@@ -22,11 +22,6 @@ void EndFrame() {
   ++shotTimer;
 }
 
-int ActiveBossShots() {
-  return static_cast<int>(
-      std::count_if(std::begin(bossShots), std::end(bossShots), [](const BossShot& b) { return b.active; }));
-}
-
 std::vector<harness::DrawRecord> RotatedDraws() {
   std::vector<harness::DrawRecord> out;
   for (const auto& d : harness::FrameDraws()) {
@@ -83,10 +78,10 @@ TEST_F(Stage1BossTest, TheBossComesDownAPixelAFrameAndStartsPhase1AtY1DrawnTwice
   EXPECT_EQ(atPlace, 2);
   // Phase 1's first frame only sets the long-running cycle counter back; the fan comes next frame.
   EXPECT_EQ(cycleTimer, 0);
-  EXPECT_EQ(ActiveBossShots(), 0);
+  EXPECT_EQ(CountActive(bossShots), 0);
   EndFrame();
   Stage1BossBlock();
-  EXPECT_EQ(ActiveBossShots(), 11);
+  EXPECT_EQ(CountActive(bossShots), 11);
 }
 
 TEST_F(Stage1BossTest, TheMusicSwitchesOnceAtTheBoss) {
@@ -197,12 +192,12 @@ TEST_F(Stage1BossTest, Phase1RainsAFanOfElevenFromTheTopEdgeEvery70Frames) {
   bossY = 1;
   std::vector<int> volleyFrames;
   for (int frame = 1; frame <= 300; ++frame) {
-    const int before = ActiveBossShots();
+    const int before = CountActive(bossShots);
     UpdateBoss1Phase1();
     if (volleyTimer == 0) {
       volleyFrames.push_back(frame);
       if (volleyFrames.size() == 1) {
-        EXPECT_EQ(ActiveBossShots() - before, 11);
+        EXPECT_EQ(CountActive(bossShots) - before, 11);
         for (int i = 0; i < 11; ++i) {
           const BossShot& b = bossShots[i];
           const int a = 40 + 10 * i;
@@ -264,7 +259,7 @@ TEST_F(Stage1BossTest, Phase2AimsTriplesFromItsCentre) {
   UpdateBoss1Phase2();
   EXPECT_EQ(volleyTimer, 0);
   EXPECT_EQ(shotTimer, 0);
-  ASSERT_EQ(ActiveBossShots(), 3);
+  ASSERT_EQ(CountActive(bossShots), 3);
   const int vx[] = {-2, 0, 2}, vy[] = {9, 10, 9}, angle[] = {435, 450, 465};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(bossShots[i].vx, vx[i]);
@@ -283,11 +278,11 @@ TEST_F(Stage1BossTest, Phase2FiresPairsTenFramesApartEvery70) {
   shotTimer = 30;
   std::vector<int> fired;
   for (int frame = 1; frame <= 300; ++frame) {
-    const int before = ActiveBossShots();
+    const int before = CountActive(bossShots);
     UpdateBoss1Phase2();
     if (shotTimer == 0) {
       fired.push_back(frame);
-      EXPECT_EQ(ActiveBossShots() - before, 3);
+      EXPECT_EQ(CountActive(bossShots) - before, 3);
     }
     EndFrame();
   }
@@ -304,7 +299,7 @@ TEST_F(Stage1BossTest, Phase2FiresNothingPastItsCycleOrInsideTheVolleyGap) {
     volleyTimer = c.volley;
     shotTimer = c.shot;
     UpdateBoss1Phase2();
-    EXPECT_EQ(ActiveBossShots(), 0);
+    EXPECT_EQ(CountActive(bossShots), 0);
     EXPECT_EQ(volleyTimer, c.volley);
     EXPECT_EQ(shotTimer, c.shot);
   }
@@ -321,7 +316,7 @@ TEST_F(Stage1BossTest, Phase3PoursTenBulletsOnNineHeadingsFromAFixedPoint) {
   UpdateBoss1Phase3();
   EXPECT_EQ(bossStep, 1);
   EXPECT_EQ(volleyTimer, 0);
-  ASSERT_EQ(ActiveBossShots(), 10);
+  ASSERT_EQ(CountActive(bossShots), 10);
   std::set<std::pair<long, long>> headings;
   for (int i = 0; i < 10; ++i) {
     const BossShot& b = bossShots[i];

@@ -66,14 +66,6 @@ bool Played(int sound) {
   return false;
 }
 
-int ActiveEnemies() {
-  return static_cast<int>(std::count_if(std::begin(enemies), std::end(enemies), [](const EnemyRecord& e) { return e.active; }));
-}
-
-int ActiveDebris() {
-  return static_cast<int>(std::count_if(std::begin(debris), std::end(debris), [](const DebrisParticle& d) { return d.active; }));
-}
-
 class Stage1WavesTest : public GameTest {
  protected:
   void SetUp() override {
@@ -144,7 +136,7 @@ TEST_F(Stage1WavesTest, EachKindSpawnsAcrossItsRangeAndMovesAsDesigned) {
       ASSERT_EQ(enemies[0].active, 1);
       EXPECT_EQ(enemies[0].x, (high ? c.xHigh : c.xLow) + c.firstDx);
       EXPECT_EQ(enemies[0].y, c.spawnY + c.dy);
-      EXPECT_EQ(ActiveEnemies(), 1);
+      EXPECT_EQ(CountActive(enemies), 1);
       if (c.rockKind) {
         EXPECT_EQ(enemies[0].kind, 1);
         EXPECT_EQ(enemies[0].hp, 6);
@@ -155,7 +147,7 @@ TEST_F(Stage1WavesTest, EachKindSpawnsAcrossItsRangeAndMovesAsDesigned) {
       const int y = enemies[0].y;
       c.update();
       EXPECT_EQ(enemies[0].y, y + c.dy);
-      EXPECT_EQ(ActiveEnemies(), 1);
+      EXPECT_EQ(CountActive(enemies), 1);
     }
   }
 }
@@ -233,13 +225,13 @@ TEST_F(Stage1WavesTest, EachKindsBoxesAgainstTheShipAndTheShots) {
           if (c.rockKind == 1 || c.rockKind == 2) {
             // Killed, its record freed and taken by the one fragment there is room for.
             EXPECT_EQ(enemies[0].kind, p.inside ? c.rockKind + 1 : c.rockKind);
-            EXPECT_EQ(ActiveEnemies(), kEnemyCount);
+            EXPECT_EQ(CountActive(enemies), kEnemyCount);
           } else {
             EXPECT_EQ(enemies[0].active, p.inside ? 0 : 1);
           }
           EXPECT_EQ(score, p.inside ? 300 : 0);
           EXPECT_EQ(Played(*c.killSound), p.inside);
-          EXPECT_EQ(ActiveDebris() > 0, p.inside && c.debris);
+          EXPECT_EQ(CountActive(debris) > 0, p.inside && c.debris);
         }
       }
     }
@@ -369,8 +361,8 @@ TEST_F(Stage1WavesTest, RollsAreDrawnOnlyWhenTheConditionsBeforeThemHold) {
 TEST_F(Stage1WavesTest, RocksKeepSpawningWhileTheShipIsLost) {
   energy = 0;
   stageSeconds = 60;
-  for (int frame = 0; frame < 2000 && ActiveEnemies() == 0; ++frame) UpdateRocks();
-  EXPECT_GT(ActiveEnemies(), 0);
+  for (int frame = 0; frame < 2000 && CountActive(enemies) == 0; ++frame) UpdateRocks();
+  EXPECT_GT(CountActive(enemies), 0);
 }
 
 TEST_F(Stage1WavesTest, AFullPoolSpawnsNothingOnASuccessfulRoll) {
@@ -396,7 +388,7 @@ TEST_F(Stage1WavesTest, OneShotThroughTwoDiversDestroysBothFor600) {
   EXPECT_EQ(enemies[6].active, 0);
   EXPECT_EQ(playerShots[0].active, 0);
   EXPECT_EQ(score, 600);
-  EXPECT_EQ(ActiveDebris(), 20) << "a burst for each";
+  EXPECT_EQ(CountActive(debris), 20) << "a burst for each";
 }
 
 TEST_F(Stage1WavesTest, TheShipTakesOneHitFromTwoDivers) {
@@ -427,7 +419,7 @@ TEST_F(Stage1WavesTest, AKilledRockSplitsIntoTheFirstFreeRecords) {
   UpdateRocks();
   EXPECT_EQ(score, 300);
   EXPECT_TRUE(Played(rockSound));
-  EXPECT_EQ(ActiveDebris(), 0) << "rocks leave no debris";
+  EXPECT_EQ(CountActive(debris), 0) << "rocks leave no debris";
   // The parent's record is freed first: the first fragment takes record 1, the second record 2.
   const EnemyRecord* f1 = &enemies[1];
   const EnemyRecord* f2 = &enemies[2];
@@ -454,7 +446,7 @@ TEST_F(Stage1WavesTest, ARockKilledInAFullPoolLeavesOneFragmentMovingRight) {
   enemies[4].hp = 1;
   playerShots[0] = PlayerShot{100, 100, 1};
   UpdateRocks();
-  EXPECT_EQ(ActiveEnemies(), kEnemyCount);
+  EXPECT_EQ(CountActive(enemies), kEnemyCount);
   EXPECT_EQ(enemies[4].kind, 2);
   EXPECT_EQ(enemies[4].dx, 1);
   EXPECT_EQ(enemies[4].hp, 3);
@@ -483,7 +475,7 @@ TEST_F(Stage1WavesTest, AWholeLargeRockTakesElevenKillsWorth2100) {
   playerState = 1;
   MakeRock(enemies[0], 1, 150, 100, 0);
   int shots = 0;
-  for (int frame = 0; frame < 100 && ActiveEnemies() > 0; ++frame) {
+  for (int frame = 0; frame < 100 && CountActive(enemies) > 0; ++frame) {
     for (const EnemyRecord& e : enemies) {
       if (e.active) {
         playerShots[0] = PlayerShot{e.x, e.y, 1};
@@ -493,7 +485,7 @@ TEST_F(Stage1WavesTest, AWholeLargeRockTakesElevenKillsWorth2100) {
     }
     UpdateRocks();
   }
-  EXPECT_EQ(ActiveEnemies(), 0);
+  EXPECT_EQ(CountActive(enemies), 0);
   EXPECT_EQ(score, 2100);
   EXPECT_LE(shots, 6 + 2 * 3 + 4);
 }

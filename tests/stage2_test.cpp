@@ -47,10 +47,6 @@ class Stage2Test : public GameTest {
   static void PlaceShot(int slot, int x, int y) { playerShots[slot] = PlayerShot{x, y, 1}; }
 };
 
-int ActiveCount(const EnemyRecord (&pool)[kEnemyCount]) {
-  return static_cast<int>(std::count_if(pool, pool + kEnemyCount, [](const EnemyRecord& e) { return e.active != 0; }));
-}
-
 // ---- The pull ------------------------------------------------------------------------------------
 
 // With the clock held at 0 no wave comes, so the ship meets nothing but the parked boss.
@@ -116,7 +112,7 @@ TEST_F(Stage2Test, OneShotThroughTwoArrowsDestroysBoth) {
   PlaceShot(0, 100, 110);
   UpdateArrowRainA();
   EXPECT_EQ(score, 600);
-  EXPECT_EQ(ActiveCount(enemies), 0);
+  EXPECT_EQ(CountActive(enemies), 0);
   EXPECT_EQ(playerShots[0].active, 0);
   EXPECT_EQ(PlaysOf(hitSound), 2);
 }
@@ -233,7 +229,7 @@ TEST_F(Stage2Test, ADropWithNoArcherLeftPicksOncePerFreeSlotAndDropsNothing) {
 
   SetGameRandState(state);
   UpdateArchers();
-  EXPECT_EQ(ActiveCount(extraEnemies), 0);
+  EXPECT_EQ(CountActive(extraEnemies), 0);
   EXPECT_EQ(GetGameRandState(), afterTwelveRolls);
 }
 

@@ -62,18 +62,6 @@ int PlaysOf(int sound) {
   return n;
 }
 
-int ActiveCount(const EnemyRecord* pool) {
-  int n = 0;
-  for (int i = 0; i < kEnemyCount; ++i) n += pool[i].active;
-  return n;
-}
-
-int ActiveBursts() {
-  int n = 0;
-  for (const auto& b : burstShots) n += b.active;
-  return n;
-}
-
 class Stage5Test : public GameTest {
  protected:
   void SetUp() override {
@@ -304,7 +292,7 @@ TEST_P(Stage5RainTest, SpawnFillsTheFirstFreeSlotButNeverTheEleventh) {
   SeekRolls([] { return Roll(11) == 1; });
   c.routine();
   EXPECT_EQ(c.pool[10].active, 0) << "slot 10 stays empty";
-  EXPECT_EQ(ActiveCount(c.pool), 10);
+  EXPECT_EQ(CountActive(c.pool, kEnemyCount), 10);
 
   c.pool[4].active = 0;
   SeekRolls([] { return Roll(11) == 1; });
@@ -466,7 +454,7 @@ TEST_F(Stage5Test, TheZeroDegreePairFallsToOneShot) {
   PutFalling(enemies, 2, 100, 150);
   SeekRolls([] { return Roll(11) != 1 && Roll(16) == 1 && Roll(6) == 2; });
   Stage5BossPhase3();
-  ASSERT_EQ(ActiveBursts(), 10);
+  ASSERT_EQ(CountActive(burstShots), 10);
   // 0 and 360 degrees: the first and last bullet of the ring travel together.
   EXPECT_DOUBLE_EQ(burstShots[0].x, burstShots[9].x);
   EXPECT_NEAR(burstShots[0].y, burstShots[9].y, 1e-9);
@@ -476,7 +464,7 @@ TEST_F(Stage5Test, TheZeroDegreePairFallsToOneShot) {
     SeekQuietFrame(16);
     Stage5BossPhase3();
   }
-  ASSERT_EQ(ActiveBursts(), 10);
+  ASSERT_EQ(CountActive(burstShots), 10);
   // Just right of the 40 and 320 degree bullets' reach, inside the pair's.
   playerShots[3] = PlayerShot{static_cast<int>(burstShots[0].x) + 10, static_cast<int>(burstShots[0].y), 1};
   SeekQuietFrame(16);
@@ -484,7 +472,7 @@ TEST_F(Stage5Test, TheZeroDegreePairFallsToOneShot) {
   Stage5BossPhase3();
   EXPECT_EQ(burstShots[0].active, 0);
   EXPECT_EQ(burstShots[9].active, 0);
-  EXPECT_EQ(ActiveBursts(), 8);
+  EXPECT_EQ(CountActive(burstShots), 8);
   EXPECT_EQ(playerShots[3].active, 0);
   EXPECT_EQ(PlaysOf(hitSound), 2);
   EXPECT_EQ(score, 1234);
@@ -642,7 +630,7 @@ TEST_F(Stage5Test, AfterAContinueTheEntryStartsAgainWithEmptyPools) {
   int result = RunSceneWithHook(RunStage5, [&](int) {
     ++calls;
     if (!secondBout && bossPhase == 1 && calls > 330) bossPhase = 2;
-    if (!lost && bossPhase == 3 && ActiveBursts() >= 3 && ActiveCount(enemies) >= 2) {
+    if (!lost && bossPhase == 3 && CountActive(burstShots) >= 3 && CountActive(enemies) >= 2) {
       lost = true;
       energy = 0;
     }
@@ -650,7 +638,7 @@ TEST_F(Stage5Test, AfterAContinueTheEntryStartsAgainWithEmptyPools) {
   }, 20000);
   ASSERT_EQ(result, StageRetry);
   ASSERT_EQ(bossDx, -3) << "phase 1 ran long enough to turn at the right edge";
-  ASSERT_GT(ActiveBursts(), 0);
+  ASSERT_GT(CountActive(burstShots), 0);
   for (int i = 0; i < 40; ++i) bossShots[i * 50].active = 1;  // as an earlier stage could leave them
   extraEnemies[3].active = 1;
   bossDy = -3;
@@ -668,9 +656,9 @@ TEST_F(Stage5Test, AfterAContinueTheEntryStartsAgainWithEmptyPools) {
     EXPECT_EQ(DrawsAt(bossImage), (std::vector<Point>{{128, -127}}));
     EXPECT_EQ(bossDx, 1);
     EXPECT_EQ(bossDy, 1);
-    EXPECT_EQ(ActiveBursts(), 0);
-    EXPECT_EQ(ActiveCount(enemies), 0);
-    EXPECT_EQ(ActiveCount(extraEnemies), 0);
+    EXPECT_EQ(CountActive(burstShots), 0);
+    EXPECT_EQ(CountActive(enemies), 0);
+    EXPECT_EQ(CountActive(extraEnemies), 0);
     int bossBullets = 0;
     for (const auto& b : bossShots) bossBullets += b.active;
     EXPECT_EQ(bossBullets, 0);
@@ -733,11 +721,11 @@ TEST_F(Stage5Test, WholeStagePlaysToItsClear) {
     int firing = 0;
     for (const auto& f : fireworks) firing += f.active;
     dump.Offer("1-entry", bossPhase == 0 && bossY == -20);
-    dump.Offer("2-phase1-bounce", !secondBout && bossPhase == 1 && ActiveCount(extraEnemies) >= 4 && bossY > 150);
+    dump.Offer("2-phase1-bounce", !secondBout && bossPhase == 1 && CountActive(extraEnemies) >= 4 && bossY > 150);
     dump.Offer("3-return", !secondBout && bossPhase == 2 && phaseFrames == 40);
-    dump.Offer("4-phase3-bursts", !secondBout && bossPhase == 3 && phaseFrames >= 250 && ActiveBursts() >= 15);
+    dump.Offer("4-phase3-bursts", !secondBout && bossPhase == 3 && phaseFrames >= 250 && CountActive(burstShots) >= 15);
     dump.Offer("5-switch", switched);
-    dump.Offer("6-final-sweep", secondBout && bossPhase == 1 && phaseFrames >= 250 && ActiveBursts() >= 25);
+    dump.Offer("6-final-sweep", secondBout && bossPhase == 1 && phaseFrames >= 250 && CountActive(burstShots) >= 25);
     dump.Offer("7-fireworks", secondBout && bossPhase == 4 && firing >= 3);
 
     bot(calls);

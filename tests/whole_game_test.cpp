@@ -12,19 +12,6 @@
 
 namespace {
 
-const char* SceneName(ChainStep s) {
-  static const char* const stories[] = {"story1", "story2", "story3", "story4", "story5"};
-  static const char* const stagesNames[] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
-  switch (s.scene) {
-    case Scene::Title: return "title";
-    case Scene::Story: return stories[s.stage - 1];
-    case Scene::Stage: return stagesNames[s.stage - 1];
-    case Scene::Ending: return "ending";
-    case Scene::End: break;
-  }
-  return "end";
-}
-
 bool FrameHasTextStartingWith(const std::string& prefix) {
   for (const auto& d : harness::FrameDraws()) {
     if (d.kind == harness::DrawRecord::Text && d.text.rfind(prefix, 0) == 0) return true;

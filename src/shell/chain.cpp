@@ -25,6 +25,24 @@ ChainStep NextScene(ChainStep current, int result) {
   return {Scene::End, 0};
 }
 
+const char* SceneName(ChainStep step) {
+  static const char* const stories[5] = {"story1", "story2", "story3", "story4", "story5"};
+  static const char* const stageNames[5] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
+  switch (step.scene) {
+    case Scene::Title:
+      return "title";
+    case Scene::Story:
+      return stories[step.stage - 1];
+    case Scene::Stage:
+      return stageNames[step.stage - 1];
+    case Scene::Ending:
+      return "ending";
+    case Scene::End:
+      break;
+  }
+  return "end";
+}
+
 int RunScene(ChainStep step) {
   static int (*const stories[5])() = {RunStory1, RunStory2, RunStory3, RunStory4, RunStory5};
   static int (*const stagesRun[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};

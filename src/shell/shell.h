@@ -15,6 +15,8 @@ struct ChainStep {
   int stage;  // 1..5 for Story and Stage
 };
 ChainStep NextScene(ChainStep current, int result);
+// "title", "story1".."story5", "stage1".."stage5", "ending" or "end": for traces and tests.
+const char* SceneName(ChainStep step);
 
 int RunTitleScreen();
 extern int titleMusic;

@@ -107,6 +107,18 @@ extern Star stars[kStarCount];
 extern DebrisParticle debris[kDebrisCount];
 extern Firework fireworks[kFireworkCount];
 
+// How many records of a pool are in use.
+template <typename Record>
+int CountActive(const Record* pool, int count) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) n += pool[i].active != 0;
+  return n;
+}
+template <typename Record, int N>
+int CountActive(const Record (&pool)[N]) {
+  return CountActive(pool, N);
+}
+
 // ---- Images ---------------------------------------------------------------------------------
 // Every stage
 extern int starImage1, starImage2, starImage3;

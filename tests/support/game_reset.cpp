@@ -59,12 +59,11 @@ void ResetGameState() {
 }
 
 int RunSceneWithHook(int (*scene)(), const std::function<void(int frame)>& hook, int maxFrames) {
-  harness::SetFrameHook([&](int frame) {
-    if (hook) hook(frame);
-    if (frame >= maxFrames) harness::CloseWindow();
-  });
+  harness::SetFrameHook(hook);
+  harness::SetMaxFrames(maxFrames);
   int result = scene();
   harness::SetFrameHook(nullptr);
+  harness::SetMaxFrames(0);
   return result;
 }
 

@@ -37,24 +37,6 @@ struct Options {
   std::vector<std::pair<int, std::string>> shots;
 };
 
-const char* SceneName(ChainStep step) {
-  static const char* const stories[5] = {"story1", "story2", "story3", "story4", "story5"};
-  static const char* const stages[5] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
-  switch (step.scene) {
-    case Scene::Title:
-      return "title";
-    case Scene::Story:
-      return stories[step.stage - 1];
-    case Scene::Stage:
-      return stages[step.stage - 1];
-    case Scene::Ending:
-      return "ending";
-    case Scene::End:
-      break;
-  }
-  return "end";
-}
-
 bool SceneFromName(const std::string& name, ChainStep& step) {
   if (name == "title") {
     step = {Scene::Title, 0};

@@ -4,17 +4,6 @@
 
 namespace sim {
 
-namespace {
-
-template <typename Record, int N>
-int CountActive(const Record (&pool)[N]) {
-  int n = 0;
-  for (const Record& r : pool) n += r.active != 0;
-  return n;
-}
-
-}  // namespace
-
 void WriteTraceLine(std::FILE* out, int frame, const char* scene) {
   std::fprintf(out,
                "{\"frame\":%d,\"scene\":\"%s\",\"stageSeconds\":%d,\"score\":%d,\"energy\":%d,"

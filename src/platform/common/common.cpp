@@ -29,6 +29,8 @@ std::string HostPath(const char* gamePath) {
   for (char& c : p) {
     if (c == '\\') c = '/';
   }
+  // ".\\DATA\\g.png" and "DATA\\g.png" are one file: one spelling, so loads of it can share.
+  while (p.size() > 2 && p[0] == '.' && p[1] == '/') p.erase(0, 2);
   return p;
 }
 

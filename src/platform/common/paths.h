@@ -3,7 +3,8 @@
 
 #include <string>
 
-// A game path ("MUSIC\\d.mp3", ".\\DATA\\g.png") as a path of this host.
+// A game path ("MUSIC\\d.mp3", ".\\DATA\\g.png") as a path of this host, relative to the working
+// directory, without a leading "./" (so each file has one spelling).
 std::string HostPath(const char* gamePath);
 
 constexpr int kScanCodeCount = 256;

@@ -146,11 +146,6 @@ bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
 }
 
 // "./MUSIC/d.mp3" and "MUSIC/d.mp3" are the same file.
-std::string ShareKey(std::string hostPath) {
-  while (hostPath.size() > 2 && hostPath[0] == '.' && hostPath[1] == '/') hostPath.erase(0, 2);
-  return hostPath;
-}
-
 int AddSound(Decoded* data, int bufferCount) {
   if (bufferCount < 1) bufferCount = 1;
   if (bufferCount > kMostBuffers) bufferCount = kMostBuffers;
@@ -308,7 +303,7 @@ const void* DecodedSamples(int handle, unsigned* bytes) {
 int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
   int handle = -1;
   if (path != nullptr && opened) {
-    std::string key = ShareKey(HostPath(path));
+    std::string key = HostPath(path);
     auto found = sharedByPath.find(key);
     if (found != sharedByPath.end()) {
       ++found->second->refs;

@@ -359,8 +359,7 @@ int LoadImage(const char* path, int /*flag*/) {
   render::State& s = render::S();
   int handle = -1;
   if (path != nullptr) {
-    std::string host = HostPath(path);
-    if (host.rfind("./", 0) == 0) host.erase(0, 2);
+    const std::string host = HostPath(path);
     std::shared_ptr<render::ImageData> shared;
     auto it = s.byPath.find(host);
     if (it != s.byPath.end()) shared = it->second.lock();

@@ -1,0 +1,71 @@
+// Test support: runs the headless runner as the program it is, from the build folder (where DATA/
+// and MUSIC/ are), and reads what it wrote. Header-only: it needs GoogleTest for the test's name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+namespace fs = std::filesystem;
+
+inline std::string SimPath() { return std::string(MM2_BUILD_DIR) + "/morutemorute2-sim"; }
+
+// A folder of the current test's own under the build folder.
+inline fs::path OutDir() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  fs::path dir = fs::path(MM2_BUILD_DIR) / "sim_test_out" / info->test_suite_name() / info->name();
+  fs::create_directories(dir);
+  return dir;
+}
+
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+struct SimRun {
+  int exitCode = -1000;  // 128 + the signal when the runner was killed by one
+  std::string out, err;
+  std::string LastLine() const {
+    auto lines = Lines(out);
+    return lines.empty() ? std::string() : lines.back();
+  }
+};
+
+// Runs the runner with args; tag names the files its output goes to, so runs of one test can
+// be told apart.
+inline SimRun RunSim(const std::string& args, const std::string& tag = "run") {
+  SimRun r;
+  if (!fs::exists(SimPath())) {
+    ADD_FAILURE() << "build the runner first: " << SimPath();
+    return r;
+  }
+  const fs::path out = OutDir() / (tag + ".out"), err = OutDir() / (tag + ".err");
+  const std::string cmd = "cd \"" + std::string(MM2_BUILD_DIR) + "\" && ./morutemorute2-sim " + args + " >\"" +
+                          out.string() + "\" 2>\"" + err.string() + "\"";
+  const int status = std::system(cmd.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+}  // namespace simtest
