@@ -20,6 +20,7 @@ constexpr int kStartEnergy = 5;
 const char kUsage[] =
     "usage: morutemorute2-sim [--scene NAME] [--score N] [--energy N] [--script FILE | --bot SEED]\n"
     "                         [--god] [--check] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
+    "                         [--frame-hashes FILE]\n"
     "  NAME: title, story1..story5, stage1..stage5, ending\n";
 
 struct Options {
@@ -34,6 +35,7 @@ struct Options {
   bool check = false;  // invariants after every frame; the first broken one aborts the run
   int frames = 0;  // 0: no limit
   std::string trace;
+  std::string frameHashes;  // one line per frame: the frame number and a hash of the picture shown
   std::vector<std::pair<int, std::string>> shots;
 };
 
@@ -113,6 +115,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.frames = static_cast<int>(n);
     } else if (arg == "--trace") {
       o.trace = value;
+    } else if (arg == "--frame-hashes") {
+      o.frameHashes = value;
     } else if (arg == "--shot") {
       const char* colon = std::strchr(value, ':');
       if (colon == nullptr || colon[1] == '\0') return bad("--shot wants N:FILE.png");
@@ -147,6 +151,13 @@ class Runner {
         return false;
       }
     }
+    if (!o_.frameHashes.empty()) {
+      hashes_ = std::fopen(o_.frameHashes.c_str(), "wb");
+      if (hashes_ == nullptr) {
+        std::fprintf(stderr, "morutemorute2-sim: cannot write %s\n", o_.frameHashes.c_str());
+        return false;
+      }
+    }
     godEnergy_ = o_.hasEnergy ? o_.energy : kStartEnergy;
     return true;
   }
@@ -154,6 +165,8 @@ class Runner {
   void Close() {
     if (trace_ != nullptr) std::fclose(trace_);
     trace_ = nullptr;
+    if (hashes_ != nullptr) std::fclose(hashes_);
+    hashes_ = nullptr;
   }
 
   // Sets the input of the first frame and hooks every flip.
@@ -172,6 +185,7 @@ class Runner {
  private:
   void OnFlip(int frame) {
     if (trace_ != nullptr) sim::WriteTraceLine(trace_, frame, SceneName(step_));
+    if (hashes_ != nullptr) std::fprintf(hashes_, "%d %016llx\n", frame, FramebufferHash());
     for (const auto& shot : o_.shots) {
       if (shot.first == frame && !harness::SaveFramebufferPng(shot.second)) {
         std::fprintf(stderr, "morutemorute2-sim: cannot write %s\n", shot.second.c_str());
@@ -215,12 +229,29 @@ class Runner {
     }
   }
 
+  // A 64-bit hash of the picture shown: any changed pixel changes it (all but certainly). Four
+  // lanes, so the multiplies do not wait on each other.
+  static unsigned long long FramebufferHash() {
+    const uint32_t* p = harness::Framebuffer();
+    constexpr int kPixels = kScreenWidth * kScreenHeight;
+    uint64_t lane[4] = {1, 2, 3, 4};
+    int i = 0;
+    for (; i + 4 <= kPixels; i += 4) {
+      for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ p[i + k]) * 0x9E3779B97F4A7C15ull;
+    }
+    for (; i < kPixels; ++i) lane[0] = (lane[0] ^ p[i]) * 0x9E3779B97F4A7C15ull;
+    uint64_t h = 0;
+    for (uint64_t l : lane) h = (h ^ l ^ (l >> 31)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<unsigned long long>(h);
+  }
+
   const Options& o_;
   sim::Bot bot_;
   sim::InvariantCheck check_;
   std::vector<sim::ScriptEntry> script_;
   size_t next_ = 0;
   std::FILE* trace_ = nullptr;
+  std::FILE* hashes_ = nullptr;
   int godEnergy_ = kStartEnergy;
   ChainStep step_{Scene::Title, 0};
 };
