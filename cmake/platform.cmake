@@ -6,22 +6,33 @@ get_filename_component(MM2_PLATFORM_DIR ${MM2_PLATFORM_DIR} ABSOLUTE)
 # ---- The font: GNU Unifont glyphs baked into a generated source at build time -------------------
 find_file(MM2_UNIFONT_HEX NAMES unifont_jp.hex unifont.hex
   PATHS /usr/share/unifont /usr/share/fonts/unifont /usr/local/share/unifont
+  NO_CMAKE_FIND_ROOT_PATH
   DOC "GNU Unifont .hex file (Debian package unifont)")
 if(NOT MM2_UNIFONT_HEX)
   message(FATAL_ERROR "GNU Unifont's unifont_jp.hex was not found: install the 'unifont' package "
                       "or set MM2_UNIFONT_HEX to the file.")
 endif()
-find_package(Iconv REQUIRED)
-
-add_executable(bake_font ${MM2_PLATFORM_DIR}/render/font_baker/bake_font.cpp)
-target_link_libraries(bake_font PRIVATE Iconv::Iconv)
+# The baker runs at build time, so it is a program of the build machine: a cross build takes the
+# one of a native build of this project (MM2_HOST_BUILD).
+if(CMAKE_CROSSCOMPILING)
+  find_program(MM2_BAKE_FONT bake_font PATHS ${MM2_HOST_BUILD} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT MM2_BAKE_FONT)
+    message(FATAL_ERROR "A cross build needs MM2_HOST_BUILD: a native build folder holding bake_font.")
+  endif()
+  set(bake_font ${MM2_BAKE_FONT})
+else()
+  find_package(Iconv REQUIRED)
+  add_executable(bake_font ${MM2_PLATFORM_DIR}/render/font_baker/bake_font.cpp)
+  target_link_libraries(bake_font PRIVATE Iconv::Iconv)
+  set(bake_font bake_font)
+endif()
 
 set(MM2_FONT_CPP ${CMAKE_BINARY_DIR}/generated/unifont_glyphs.cpp)
 add_custom_command(
   OUTPUT ${MM2_FONT_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND bake_font ${MM2_UNIFONT_HEX} ${MM2_FONT_CPP}
-  DEPENDS bake_font ${MM2_UNIFONT_HEX}
+  COMMAND ${bake_font} ${MM2_UNIFONT_HEX} ${MM2_FONT_CPP}
+  DEPENDS ${bake_font} ${MM2_UNIFONT_HEX}
   COMMENT "Baking the Unifont glyphs"
   VERBATIM)
 
@@ -30,7 +41,7 @@ file(GLOB MM2_PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS
   ${MM2_PLATFORM_DIR}/common/*.cpp ${MM2_PLATFORM_DIR}/render/*.cpp)
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
-target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
+target_link_libraries(platform_common PUBLIC PkgConfig::SDL2 quadmath)  # quadmath: trig.cpp
 
 # ---- Headless: no window, no audio device, virtual time -------------------------------------------
 file(GLOB MM2_PLATFORM_HEADLESS_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/headless/*.cpp)

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cmath>
 #include <cstdio>
@@ -312,45 +311,33 @@ TEST_F(RenderTest, LinesReachBothEndsAndThicknessWidens) {
 
 // ---- Text --------------------------------------------------------------------------------------
 
-int ShiftJisBytes(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-  std::string in = utf8;
-  char out[1024];
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  char* outPtr = out;
-  size_t outLeft = sizeof out;
-  size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) return -1;
-  return static_cast<int>(sizeof out - outLeft);
-}
-
-// Strings the game draws, full-width spaces, symbols and half-width katakana among them.
-const char* const kGameStrings[] = {
-    "Zキーを押してください",
-    "Score　%d ",
-    "エネルギー　%d ",
-    "コンテニューする？Ｙ・Ｎキー",
-    "HI-Score更新！",
-    "もるて子「危なかったですー＞＜」",
-    "　　　　　混ざってます～」",
-    "もるて子「いやいやーそれほどでも＾＾」",
-    "もるて子「１匹倒すと全部リンクするようで",
-    "　　　　　　　　　　　　　　　　　　　▼",
-    "          クター？？」",
-    "読み込みえらー",
-    "演奏出来ません",
-    "ｱｲｳｴｵ ﾓﾙﾃ",
-    "Ver 1.02",
+// Strings the game draws, full-width spaces, symbols and half-width katakana among them, with the
+// length of each in Shift-JIS (code page 932) bytes, as the original byte strings had it.
+struct GameString {
+  const char* text;
+  int shiftJisBytes;
+};
+const GameString kGameStrings[] = {
+    {"Zキーを押してください", 21},
+    {"Score　%d ", 10},
+    {"エネルギー　%d ", 15},
+    {"コンテニューする？Ｙ・Ｎキー", 28},
+    {"HI-Score更新！", 14},
+    {"もるて子「危なかったですー＞＜」", 32},
+    {"　　　　　混ざってます～」", 26},
+    {"もるて子「いやいやーそれほどでも＾＾」", 38},
+    {"もるて子「１匹倒すと全部リンクするようで", 40},
+    {"　　　　　　　　　　　　　　　　　　　▼", 40},
+    {"          クター？？」", 22},
+    {"読み込みえらー", 14},
+    {"演奏出来ません", 14},
+    {"ｱｲｳｴｵ ﾓﾙﾃ", 9},
+    {"Ver 1.02", 8},
 };
 
 TEST_F(RenderTest, TextWidthIsTheShiftJisByteCountInHalfCells) {
-  for (const char* s : kGameStrings) {
-    int bytes = ShiftJisBytes(s);
-    ASSERT_GT(bytes, 0) << s;
-    EXPECT_EQ(render::TextWidth(s), bytes * 8) << s;
+  for (const GameString& g : kGameStrings) {
+    EXPECT_EQ(render::TextWidth(g.text), g.shiftJisBytes * 8) << g.text;
   }
   // Drawn text stays inside its cells: 16 px high, as wide as TextWidth.
   for (const char* s : {"Zキーを押してください", "ｱｲｳ#Ｚ", "WWWWW", "■■"}) {
@@ -366,7 +353,8 @@ TEST_F(RenderTest, TextWidthIsTheShiftJisByteCountInHalfCells) {
 }
 
 TEST_F(RenderTest, EveryCharacterOfTheGameStringsHasAGlyph) {
-  for (const char* s : kGameStrings) {
+  for (const GameString& g : kGameStrings) {
+    const char* s = g.text;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
     while (*p) {
       const unsigned char* start = p;

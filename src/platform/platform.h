@@ -93,6 +93,13 @@ std::FILE* OpenGameFile(const char* path);
 // Modal, OK button only. Returns once it is closed.
 int ShowMessageBox(const char* utf8Caption, const char* utf8Text);
 
+// ---- Trigonometry ------------------------------------------------------------------------------
+// sin, cos and atan2 (y, x) in radians, correctly rounded: the same bits on every system and
+// processor, where C libraries differ in the last bit (and one library between processors).
+double Sin(double radians);
+double Cos(double radians);
+double Atan2(double y, double x);
+
 // ---- The game's random generator -------------------------------------------------------------
 // state := state * 214013 + 2531011 (mod 2^32); gives bits 16..30. State 1 at start, never reseeded.
 int GameRand();

@@ -30,8 +30,8 @@ void SpawnDebris(int x, int y) {
     p->y = y;
     const int a = Roll(kDirections);
     const double r = a * kPi / 180;
-    p->vx = kSparkSpeed * std::cos(r);
-    p->vy = kSparkSpeed * std::sin(r);
+    p->vx = kSparkSpeed * Cos(r);
+    p->vy = kSparkSpeed * Sin(r);
     p->life = kMinLife + Roll(kLifeChoices);
     p->active = 1;
   }

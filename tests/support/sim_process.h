@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +19,23 @@ namespace simtest {
 
 namespace fs = std::filesystem;
 
-inline std::string SimPath() { return std::string(MM2_BUILD_DIR) + "/morutemorute2-sim"; }
+// What differs between the two systems: the runner's file name, how the command shell is told to
+// run it in the build folder, and what std::system's answer means.
+#ifdef _WIN32
+constexpr char kSimFile[] = "morutemorute2-sim.exe";
+inline std::string InBuildFolder(const std::string& command) {
+  return "cd /d \"" + std::string(MM2_BUILD_DIR) + "\" && " + command;  // cmd.exe
+}
+inline int ExitCode(int status) { return status; }
+#else
+constexpr char kSimFile[] = "morutemorute2-sim";
+inline std::string InBuildFolder(const std::string& command) {
+  return "cd \"" + std::string(MM2_BUILD_DIR) + "\" && ./" + command;
+}
+inline int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+#endif
+
+inline std::string SimPath() { return std::string(MM2_BUILD_DIR) + "/" + kSimFile; }
 
 // A folder of the current test's own under the build folder.
 inline fs::path OutDir() {
@@ -59,10 +77,9 @@ inline SimRun RunSim(const std::string& args, const std::string& tag = "run") {
     return r;
   }
   const fs::path out = OutDir() / (tag + ".out"), err = OutDir() / (tag + ".err");
-  const std::string cmd = "cd \"" + std::string(MM2_BUILD_DIR) + "\" && ./morutemorute2-sim " + args + " >\"" +
-                          out.string() + "\" 2>\"" + err.string() + "\"";
-  const int status = std::system(cmd.c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const std::string cmd =
+      InBuildFolder(std::string(kSimFile) + " " + args + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"");
+  r.exitCode = ExitCode(std::system(cmd.c_str()));
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;

@@ -203,8 +203,8 @@ struct Turn {
 
   Turn(const ImageData& image, double scale, double angle, int mirrorFlag)
       : img(&image), mirror(mirrorFlag != 0) {
-    c = std::cos(angle);
-    s = std::sin(angle);
+    c = Cos(angle);
+    s = Sin(angle);
     inv = 1.0 / scale;
     double w = image.width * scale, h = image.height * scale;
     double fx = w / 2 - std::floor(w / 2), fy = h / 2 - std::floor(h / 2);

@@ -72,7 +72,7 @@ void UpdateBoss1Phase1() {
     volleyTimer = 0;
     for (int a = 40; a <= 140; a += 10) {
       const int x = Roll(386);
-      SpawnBossShot(x, 0, kBossShotSpeed * std::cos(Radians(a)), kBossShotSpeed * std::sin(Radians(a)), a);
+      SpawnBossShot(x, 0, kBossShotSpeed * Cos(Radians(a)), kBossShotSpeed * Sin(Radians(a)), a);
     }
   }
   WrapCycleTimer();
@@ -91,12 +91,12 @@ void UpdateBoss1Phase2() {
     }
     if (mayFire && shotTimer >= 10) {
       shotTimer = 0;
-      const double b = std::atan2(static_cast<double>(playerY - bossY), static_cast<double>(bossX - playerX)) * 180 /
+      const double b = Atan2(static_cast<double>(playerY - bossY), static_cast<double>(bossX - playerX)) * 180 /
                            kPi + 360 - 15;
       for (int k = 0; k < 3; ++k) {
         const double d = b + 15 * k;
-        SpawnBossShot(bossX + 64, bossY + 64, static_cast<int>(-kBossShotSpeed * std::cos(Radians(d))),
-                      static_cast<int>(kBossShotSpeed * std::sin(Radians(d))), static_cast<int>(d));
+        SpawnBossShot(bossX + 64, bossY + 64, static_cast<int>(-kBossShotSpeed * Cos(Radians(d))),
+                      static_cast<int>(kBossShotSpeed * Sin(Radians(d))), static_cast<int>(d));
       }
     }
   }
@@ -115,7 +115,7 @@ void UpdateBoss1Phase3() {
     volleyTimer = 0;
     for (int o = 0; o <= 360; o += 40) {
       const int d = ringSwing[bossStep] + o;
-      SpawnBossShot(207, 100, kBossShotSpeed * std::cos(Radians(d)), kBossShotSpeed * std::sin(Radians(d)), d);
+      SpawnBossShot(207, 100, kBossShotSpeed * Cos(Radians(d)), kBossShotSpeed * Sin(Radians(d)), d);
     }
   }
   WrapCycleTimer();

@@ -153,11 +153,11 @@ void StraightFire() {
 void AimedFire() {
   const EnemyRecord* g = nullptr;
   if (EnemyShot* b = FireFromRandomGunner(&g)) {
-    double a = std::atan2(static_cast<double>(playerY - g->y), static_cast<double>(g->x - playerX));
+    double a = Atan2(static_cast<double>(playerY - g->y), static_cast<double>(g->x - playerX));
     int d = static_cast<int>(a * 180 / kPi + 360);
     double r = d * kPi / 180;
-    b->dx = static_cast<int>(-kEnemyShotSpeed * std::cos(r));
-    b->dy = static_cast<int>(kEnemyShotSpeed * std::sin(r));
+    b->dx = static_cast<int>(-kEnemyShotSpeed * Cos(r));
+    b->dy = static_cast<int>(kEnemyShotSpeed * Sin(r));
   }
 }
 

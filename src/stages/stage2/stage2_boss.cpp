@@ -33,7 +33,7 @@ void FireSideVolley() {
   for (const SideShot& s : kSideVolley) {
     double r = s.angle * kPi / 180;
     // No fast frames: these bullets creep in at a third of their speed from the start.
-    SpawnBossShot(s.startX, Roll(466), kSideShotSpeed * std::cos(r), kSideShotSpeed * std::sin(r), s.angle, 0);
+    SpawnBossShot(s.startX, Roll(466), kSideShotSpeed * Cos(r), kSideShotSpeed * Sin(r), s.angle, 0);
   }
 }
 

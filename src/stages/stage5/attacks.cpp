@@ -101,8 +101,8 @@ void Burst(EnemyRecord& source, BurstColour colour) {
     double r = a * kPi / 180.0;
     slot->x = source.x;
     slot->y = source.y;
-    slot->vx = kBurstSpeed * std::cos(r);
-    slot->vy = kBurstSpeed * std::sin(r);
+    slot->vx = kBurstSpeed * Cos(r);
+    slot->vy = kBurstSpeed * Sin(r);
     slot->kind = colour == BurstColour::Fixed5 ? 5 : 1 + Roll(5);
     slot->active = 1;
     source.active = 0;

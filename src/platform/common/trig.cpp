@@ -1,0 +1,55 @@
+// The game's sin, cos and atan2: worked out in quad precision (GCC's software libquadmath, the same
+// code on every system) and rounded once to double, which gives the correctly rounded result.
+#include <cstdint>
+#include <cstring>
+
+#include "platform/platform.h"
+
+// libquadmath's own declarations, without its header (which only GCC's include folder holds).
+extern "C" {
+__float128 sinq(__float128);
+__float128 cosq(__float128);
+__float128 atan2q(__float128, __float128);
+}
+
+namespace {
+
+// A quad-precision call costs a few microseconds, and the game asks the same few angles again and
+// again (whole degrees, a ring of bullets each volley): each function remembers its recent answers.
+template <int N>
+class Recent {
+ public:
+  template <typename Compute>
+  double Get(double a, double b, Compute compute) {
+    uint64_t ka, kb;
+    std::memcpy(&ka, &a, sizeof ka);
+    std::memcpy(&kb, &b, sizeof kb);
+    Entry& e = entries_[((ka ^ (ka >> 29) ^ (kb * 0x9E3779B97F4A7C15ull)) * 0x9E3779B97F4A7C15ull >> 40) % N];
+    if (!e.used || e.a != ka || e.b != kb) e = Entry{ka, kb, compute(), true};
+    return e.value;
+  }
+
+ private:
+  struct Entry {
+    uint64_t a = 0, b = 0;
+    double value = 0;
+    bool used = false;
+  };
+  Entry entries_[N];
+};
+
+Recent<1024> recentSin, recentCos, recentAtan2;
+
+}  // namespace
+
+double Sin(double radians) {
+  return recentSin.Get(radians, 0, [&] { return static_cast<double>(sinq(radians)); });
+}
+
+double Cos(double radians) {
+  return recentCos.Get(radians, 0, [&] { return static_cast<double>(cosq(radians)); });
+}
+
+double Atan2(double y, double x) {
+  return recentAtan2.Get(y, x, [&] { return static_cast<double>(atan2q(y, x)); });
+}
