@@ -209,7 +209,7 @@ class GameFolder {
     const fs::path good = fs::canonical(fs::path(MM2_BUILD_DIR) / file);
     const bool longTrack = good.extension() == ".mp3" && fs::file_size(good) > kLongTrackBytes && !shortTrack_.empty();
     fs::remove(place);
-    fs::create_symlink(longTrack ? shortTrack_ : good, place);
+    fs::create_hard_link(longTrack ? shortTrack_ : good, place);  // every system has hard links
   }
 
  private:

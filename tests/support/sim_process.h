@@ -52,6 +52,13 @@ inline std::string ReadFile(const fs::path& p) {
   return all.str();
 }
 
+inline std::string ReadText(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -80,8 +87,9 @@ inline SimRun RunSim(const std::string& args, const std::string& tag = "run") {
   const std::string cmd =
       InBuildFolder(std::string(kSimFile) + " " + args + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"");
   r.exitCode = ExitCode(std::system(cmd.c_str()));
-  r.out = ReadFile(out);
-  r.err = ReadFile(err);
+  // What the runner prints is text: read as text, a line ends in "\n" on every system.
+  r.out = ReadText(out);
+  r.err = ReadText(err);
   return r;
 }
 
