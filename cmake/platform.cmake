@@ -41,7 +41,10 @@ file(GLOB MM2_PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS
   ${MM2_PLATFORM_DIR}/common/*.cpp ${MM2_PLATFORM_DIR}/render/*.cpp)
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
-target_link_libraries(platform_common PUBLIC PkgConfig::SDL2 quadmath)  # quadmath: trig.cpp
+target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
+if(WIN32)
+  target_link_libraries(platform_common PUBLIC quadmath)  # trig.cpp away from glibc
+endif()
 
 # ---- Headless: no window, no audio device, virtual time -------------------------------------------
 file(GLOB MM2_PLATFORM_HEADLESS_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/headless/*.cpp)

@@ -94,8 +94,9 @@ std::FILE* OpenGameFile(const char* path);
 int ShowMessageBox(const char* utf8Caption, const char* utf8Text);
 
 // ---- Trigonometry ------------------------------------------------------------------------------
-// sin, cos and atan2 (y, x) in radians, correctly rounded: the same bits on every system and
-// processor, where C libraries differ in the last bit (and one library between processors).
+// sin, cos and atan2 (y, x) in radians: glibc's own where the game runs on glibc, and elsewhere the
+// correctly rounded result, which glibc gives too for the inputs the game uses; so the game moves
+// the same on every system (one C library's x87 sin and cos are far off near multiples of pi/2).
 double Sin(double radians);
 double Cos(double radians);
 double Atan2(double y, double x);

@@ -1,9 +1,22 @@
-// The game's sin, cos and atan2: worked out in quad precision (GCC's software libquadmath, the same
-// code on every system) and rounded once to double, which gives the correctly rounded result.
+// The game's sin, cos and atan2. With glibc they are glibc's own, bit for bit what the game has
+// always computed on Linux. Other C libraries (MinGW's uses the x87 instructions, hundreds of
+// thousands of units in the last place off next to multiples of pi/2) get the answer worked out in
+// quad precision (GCC's software libquadmath, the same code everywhere) and rounded to double: the
+// correctly rounded result, which is what glibc gives for every input the game was seen to use.
+#include "platform/platform.h"
+
+#if defined(__GLIBC__)
+
+#include <cmath>
+
+double Sin(double radians) { return std::sin(radians); }
+double Cos(double radians) { return std::cos(radians); }
+double Atan2(double y, double x) { return std::atan2(y, x); }
+
+#else
+
 #include <cstdint>
 #include <cstring>
-
-#include "platform/platform.h"
 
 // libquadmath's own declarations, without its header (which only GCC's include folder holds).
 extern "C" {
@@ -53,3 +66,5 @@ double Cos(double radians) {
 double Atan2(double y, double x) {
   return recentAtan2.Get(y, x, [&] { return static_cast<double>(atan2q(y, x)); });
 }
+
+#endif
