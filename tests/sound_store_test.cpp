@@ -1,5 +1,5 @@
-// The sound store: whole-file decoding, play buffers taken in turn, shared decodes, and broken or
-// foreign files that must give -1 without harm.
+// The sound store: effects decoded whole, music streamed one piece at a time, play buffers taken in
+// turn, shared loads, and broken or foreign files that must give -1 without harm.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -167,7 +167,8 @@ TEST_F(SoundStoreTest, GarbageBehindAcceptedSignaturesIsHandledSafely) {
       int h = LoadSoundFromMemory(data.data(), static_cast<int>(data.size()), -1);
       if (h != -1) {
         unsigned bytes = 0;
-        EXPECT_NE(sound::DecodedSamples(h, &bytes), nullptr);
+        // Decoded whole, or taken for music and kept as the file to stream from.
+        if (sound::DecodedSamples(h, &bytes) == nullptr) EXPECT_NE(sound::StreamedImage(h, &bytes), nullptr);
         EXPECT_GT(bytes, 0u);
         EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);
         EXPECT_EQ(DeleteSound(h), 0);
@@ -286,19 +287,108 @@ TEST_F(SoundStoreTest, LoadsOfOneFileShareTheDecodeWhileEitherLives) {
   EXPECT_NE(sound::DecodedSamples(a, nullptr), sound::DecodedSamples(b, nullptr));
 }
 
-TEST_F(SoundStoreTest, TheGamesMp3MusicDecodes) {
-  // The built music, beside the tests' working directory.
-  const char* kMusic = ".\\MUSIC\\d.mp3";
-  std::FILE* f = OpenGameFile(kMusic);
+// Music: anything longer than an effect keeps only its file image and is decoded while it plays.
+// Twelve seconds of 4000 Hz mono make a small stand-in for a track.
+constexpr int kTrackSamples = 12 * 4000;
+
+TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileImageAndShortOnesAreDecodedWhole) {
+  const std::vector<uint8_t> trackFile = MakeWav(kTrackSamples, 4000);
+  int track = LoadSound(WriteGameFile("track.wav", trackFile).c_str(), 3, -1);
+  int effect = LoadSound(WriteGameFile("effect.wav", MakeWav(22050)).c_str(), 3, -1);
+  ASSERT_GE(track, 0);
+  ASSERT_GE(effect, 0);
+  unsigned bytes = 1;
+  EXPECT_EQ(sound::DecodedSamples(track, &bytes), nullptr);
+  EXPECT_EQ(bytes, 0u);
+  const void* image = sound::StreamedImage(track, &bytes);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(bytes, trackFile.size());  // the file as it is, not 12 s of decoded samples
+  EXPECT_EQ(std::memcmp(image, trackFile.data(), bytes), 0);
+  EXPECT_NE(sound::DecodedSamples(effect, nullptr), nullptr);
+  EXPECT_EQ(sound::StreamedImage(effect, nullptr), nullptr);
+
+  // From memory, the store streams from its own copy: the caller's buffer may go at once.
+  std::vector<uint8_t> inMemory = trackFile;
+  int fromMemory = LoadSoundFromMemory(inMemory.data(), static_cast<int>(inMemory.size()), -1);
+  ASSERT_GE(fromMemory, 0);
+  std::fill(inMemory.begin(), inMemory.end(), 0);
+  inMemory.clear();
+  inMemory.shrink_to_fit();
+  ASSERT_NE(sound::StreamedImage(fromMemory, &bytes), nullptr);
+  EXPECT_EQ(std::memcmp(sound::StreamedImage(fromMemory, nullptr), trackFile.data(), bytes), 0);
+  EXPECT_EQ(PlaySound(fromMemory, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(fromMemory), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(SoundStoreTest, MusicPlaysLoopedOrOnceStopsAndIsFreedWithItsLastHandle) {
+  std::string path = WriteGameFile("track.wav", MakeWav(kTrackSamples, 4000));
+  int track = LoadSound(path.c_str(), 3, -1);
+  ASSERT_GE(track, 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 0);
+  EXPECT_EQ(PlaySound(track, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 1);
+  EXPECT_EQ(StopSound(track), 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(PlaySound(track, kPlayOnce, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 1);  // one stream, however many play buffers it asked for
+
+  // A retried stage loads its music again before it deletes the old handle: the new handle shares
+  // the file image, and deleting the old one neither frees it nor stops what the new one plays.
+  StopSound(track);
+  int again = LoadSound(path.c_str(), 3, -1);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(sound::StreamedImage(again, nullptr), sound::StreamedImage(track, nullptr));
+  EXPECT_EQ(PlaySound(again, kPlayLoop, 1), 0);
+  EXPECT_EQ(StopSound(track), 0);  // no longer the handle on the stream: leaves it alone
+  EXPECT_EQ(DeleteSound(track), 0);
+  EXPECT_EQ(sound::PlayingBuffers(again), 1);
+  // Deleting the handle that plays stops the music; with the last handle gone, so is the image.
+  EXPECT_EQ(DeleteSound(again), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(PlaySound(again, kPlayLoop, 1), -1);
+  EXPECT_EQ(sound::StreamedImage(again, nullptr), nullptr);
+  EXPECT_EQ(sound::TracksCutShort(), 0);
+
+  // The game never starts music over music; the store counts it when something does.
+  int other = LoadSound(WriteGameFile("other.wav", MakeWav(kTrackSamples, 4000)).c_str(), 3, -1);
+  int third = LoadSound(path.c_str(), 3, -1);
+  ASSERT_GE(other, 0);
+  ASSERT_GE(third, 0);
+  PlaySound(third, kPlayLoop, 1);
+  PlaySound(other, kPlayLoop, 1);
+  EXPECT_EQ(sound::TracksCutShort(), 1);
+  EXPECT_EQ(sound::PlayingBuffers(third), 0);
+  EXPECT_EQ(sound::PlayingBuffers(other), 1);
+  // Effects play beside the music on their own channels.
+  int effect = LoadWav(22050);
+  EXPECT_EQ(PlaySound(effect, kPlayOnce, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(effect), 1);
+  EXPECT_EQ(sound::PlayingBuffers(other), 1);
+}
+
+TEST_F(SoundStoreTest, TheGamesMusicStreamsAndItsEffectsAreDecoded) {
+  // The built sounds, beside the tests' working directory.
+  std::FILE* f = OpenGameFile(".\\MUSIC\\d.mp3");
   if (f == nullptr) GTEST_SKIP() << "MUSIC/d.mp3 has not been built";
   std::fclose(f);
-  int h = LoadSound(kMusic, 3, -1);
-  ASSERT_GE(h, 0);
-  unsigned bytes = 0;
-  ASSERT_NE(sound::DecodedSamples(h, &bytes), nullptr);
-  EXPECT_GT(bytes, 10u * 44100 * 4);  // the tracks run 45 s and more
-  EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
-  EXPECT_EQ(sound::PlayingBuffers(h), 1);
+  for (const char* music : {".\\MUSIC\\d.mp3", "MUSIC\\hakugin.mp3", "MUSIC\\eve2008.mp3"}) {
+    int h = LoadSound(music, 3, -1);
+    ASSERT_GE(h, 0) << music;
+    unsigned bytes = 0;
+    EXPECT_NE(sound::StreamedImage(h, &bytes), nullptr) << music;
+    EXPECT_LT(bytes, 2u << 20) << music;  // about a megabyte of MP3, not ten of samples
+    EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
+    EXPECT_EQ(sound::PlayingBuffers(h), 1);
+    StopSound(h);
+  }
+  for (const char* effect : {"MUSIC\\teki.wav", "MUSIC\\bomb03.mp3", "MUSIC\\start01.mp3", "MUSIC\\do-n.wav",
+                             "MUSIC\\ren_coin.mp3"}) {
+    int h = LoadSound(effect, 3, -1);
+    ASSERT_GE(h, 0) << effect;
+    EXPECT_NE(sound::DecodedSamples(h, nullptr), nullptr) << effect;
+  }
 }
 
 }  // namespace

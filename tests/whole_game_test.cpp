@@ -1,5 +1,5 @@
 // The whole game, headless: title, every story and stage, the ending, and the title again, played
-// by a bot. The bot tops up energy inside stages (as the stage bot does) so the run always reaches
+// by a bot, never needing two pieces of music at once. The bot tops up energy inside stages (as the stage bot does) so the run always reaches
 // the ending; the carried values are checked at each hand-over, where no top-up happens.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "story/story.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"
 
@@ -71,6 +72,11 @@ TEST_F(WholeGameTest, BotPlaysFromTheTitleThroughEveryStageAndTheEndingBackToThe
       scoreAtEnd = score;
       energyAtEnd = energy;
     }
+    // The music of the scene that ended is freed as the next one starts, except when the game ends.
+    if (titleVisits < 2) {
+      const int held[] = {titleMusic, storyMusic, stageMusic, bossMusic};
+      for (int h : held) EXPECT_EQ(h, -1) << "music still held after " << SceneName(step);
+    }
     step = NextScene(step, result);
   }
   harness::SetFrameHook(nullptr);
@@ -87,6 +93,8 @@ TEST_F(WholeGameTest, BotPlaysFromTheTitleThroughEveryStageAndTheEndingBackToThe
   EXPECT_EQ(hiScore, score) << "the ending records the new best";
   EXPECT_TRUE(hiScorePageShown);
   EXPECT_TRUE(titleShowsNewBest);
+  // The mixer streams one piece of music at a time: no scene ever started one over another.
+  EXPECT_EQ(harness::TracksCutShort(), 0);
 }
 
 }  // namespace

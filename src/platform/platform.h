@@ -75,7 +75,8 @@ int DrawTextFormat(int x, int y, int color, const char* format, ...)
 constexpr int kPlayOnce = 1;
 constexpr int kPlayLoop = 3;
 
-// WAV, MP3 or Ogg Vorbis, decoded whole. bufferCount plays of it can overlap.
+// WAV, MP3 or Ogg Vorbis. An effect (up to ten seconds) is decoded whole and bufferCount plays of
+// it can overlap; a longer sound (music) is decoded while it plays, and one plays at a time.
 int LoadSound(const char* path, int bufferCount, int reuseHandle);
 // As LoadSound, from a file image in memory, with one play buffer; data may be freed at once.
 int LoadSoundFromMemory(const void* data, int size, int reuseHandle);

@@ -43,7 +43,39 @@ const char* SceneName(ChainStep step) {
   return "end";
 }
 
-int RunScene(ChainStep step) {
+namespace {
+
+void ReleaseTrack(int& handle) {
+  DeleteSound(handle);
+  handle = -1;
+}
+
+// A scene's music is not heard again until the scene comes back and loads it anew, except a
+// stage's when the stage runs again at once (a continue): free it when the scene hands over to
+// another, so the tracks of past scenes do not stay in memory. When the game ends, PlatformEnd
+// frees everything as it is.
+void ReleaseMusicOf(ChainStep step, int result) {
+  const ChainStep next = NextScene(step, result);
+  if (next.scene == Scene::End) return;
+  switch (step.scene) {
+    case Scene::Title:
+      ReleaseTrack(titleMusic);
+      break;
+    case Scene::Story:
+    case Scene::Ending:
+      ReleaseTrack(storyMusic);
+      break;
+    case Scene::Stage:
+      if (next.scene == Scene::Stage && next.stage == step.stage) break;
+      ReleaseTrack(stageMusic);
+      ReleaseTrack(bossMusic);
+      break;
+    case Scene::End:
+      break;
+  }
+}
+
+int RunSceneRoutine(ChainStep step) {
   static int (*const stories[5])() = {RunStory1, RunStory2, RunStory3, RunStory4, RunStory5};
   static int (*const stagesRun[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
   switch (step.scene) {
@@ -59,6 +91,14 @@ int RunScene(ChainStep step) {
       break;
   }
   return -1;
+}
+
+}  // namespace
+
+int RunScene(ChainStep step) {
+  const int result = RunSceneRoutine(step);
+  ReleaseMusicOf(step, result);
+  return result;
 }
 
 int StartUp() {

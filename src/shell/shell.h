@@ -21,5 +21,6 @@ const char* SceneName(ChainStep step);
 int RunTitleScreen();
 extern int titleMusic;
 
-// Runs one scene routine; the chain and the headless runner share it.
+// Runs one scene routine, then frees the music that no scene plays before loading it again; the
+// chain and the headless runner share it.
 int RunScene(ChainStep step);

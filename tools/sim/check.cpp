@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/headless/harness.h"
 #include "sim.h"
 #include "stage/stage.h"
 
@@ -66,6 +67,12 @@ bool InvariantCheck::Frame(bool inStage, std::string& what) {
   }
   lastScore_ = score;
   lastHiScore_ = hiScore;
+
+  // The mixer streams one piece of music at a time: the game must never start one over another.
+  if (harness::TracksCutShort() != 0) {
+    what = "music was started while other music was playing";
+    return false;
+  }
 
   if (!InRange(energy, lowestEnergy_, highestEnergy_, "energy", what)) return false;
   if (!InRange(extendLevel, 0, 5, "extendLevel", what)) return false;

@@ -39,7 +39,7 @@ class Bot {
 };
 
 // The soak runs' check after every frame: pools, positions, energy, score and the stage counters
-// within the ranges the game's rules keep them in.
+// within the ranges the game's rules keep them in, and never two pieces of music at once.
 class InvariantCheck {
  public:
   // startEnergy: what the run starts with (--energy, else 5).

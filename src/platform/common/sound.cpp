@@ -1,5 +1,7 @@
-// The sound store behind the sound handles: files decoded whole by SDL2_mixer at load, each handle
-// owning a few play buffers that map onto mixer channels while they play.
+// The sound store behind the sound handles. Effects are decoded whole by SDL2_mixer at load, each
+// handle owning a few play buffers that map onto mixer channels while they play. Tracks (the long
+// sounds: music) keep only their file image and are decoded while they play, on the mixer's one
+// music stream.
 #include "platform/common/sound.h"
 
 #include <SDL.h>
@@ -25,13 +27,18 @@ constexpr int kMixChunkSize = 1024;       // samples per device callback
 constexpr int kStartChannels = 64;        // mixer channels; more are added if every one is busy
 constexpr int kMostChannels = 1024;
 constexpr int kMostBuffers = 64;          // play buffers one handle may have
+// A sound longer than this is a track: it streams. Effects last a second or two, music a minute.
+constexpr double kLongestEffectSeconds = 10.0;
 
-// One decoded sound. Loads of the same file share it while any of them lives, since a stage that
-// is retried loads its music again before it lets the old handle go.
+// One loaded sound: an effect's decoded samples, or a track's file image with the stream that
+// decodes it while it plays. Loads of the same file share it while any of them lives, since a
+// stage that is retried loads its music again before it lets the old handle go.
 struct Decoded {
-  Mix_Chunk* chunk = nullptr;
+  Mix_Chunk* chunk = nullptr;  // an effect
+  Mix_Music* music = nullptr;  // a track, reading `image`, which must outlive it
+  std::vector<uint8_t> image;
   int refs = 0;
-  std::string key;  // host path; empty when decoded from memory (never shared)
+  std::string key;  // host path; empty when loaded from memory (never shared)
 };
 
 struct Sound {
@@ -53,6 +60,9 @@ int nextHandle = 1;  // handles are never reused within a run, so a stale one st
 std::unordered_map<int, Sound> sounds;
 std::map<std::string, Decoded*> sharedByPath;
 std::vector<ChannelOwner> owners;
+// The handle whose track is on the music stream (it may have ended on its own since), or -1.
+int trackOwner = -1;
+int tracksCutShort = 0;
 sound::Observer observer;
 
 uint32_t Le32(const uint8_t* p) {
@@ -106,21 +116,34 @@ bool SaneOggVorbis(const uint8_t* d, size_t size) {
 }
 
 // Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3. Anything else would
-// reach SDL_mixer's module players, which take nearly any bytes for a tracker file.
-bool LooksLikeSupportedAudio(const uint8_t* d, size_t size) {
-  if (size < 12) return false;
-  if (std::memcmp(d, "RIFF", 4) == 0) return std::memcmp(d + 8, "WAVE", 4) == 0 && SaneWav(d, size);
-  if (std::memcmp(d, "OggS", 4) == 0) return SaneOggVorbis(d, size);
-  if (std::memcmp(d, "ID3", 3) == 0) return true;
+// reach SDL_mixer's module players, which take nearly any bytes for a tracker file. Gives the
+// kind, or MUS_NONE.
+Mix_MusicType SupportedAudioType(const uint8_t* d, size_t size) {
+  if (size < 12) return MUS_NONE;
+  if (std::memcmp(d, "RIFF", 4) == 0) {
+    return std::memcmp(d + 8, "WAVE", 4) == 0 && SaneWav(d, size) ? MUS_WAV : MUS_NONE;
+  }
+  if (std::memcmp(d, "OggS", 4) == 0) return SaneOggVorbis(d, size) ? MUS_OGG : MUS_NONE;
+  if (std::memcmp(d, "ID3", 3) == 0) return MUS_MP3;
   // An MPEG audio frame header: sync bits, then a layer that is not "reserved".
-  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
+  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2 ? MUS_MP3 : MUS_NONE;
 }
 
-Mix_Chunk* Decode(const void* data, size_t size) {
-  if (!opened || data == nullptr) return nullptr;
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  if (!LooksLikeSupportedAudio(bytes, size)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+// Opens a stream over the file image when it holds a track; nullptr for a short sound or one the
+// stream reader cannot open.
+Mix_Music* OpenTrack(const std::vector<uint8_t>& image, Mix_MusicType type) {
+  SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+  if (rw == nullptr) return nullptr;
+  Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 1);
+  if (music != nullptr && Mix_MusicDuration(music) <= kLongestEffectSeconds) {
+    Mix_FreeMusic(music);
+    music = nullptr;
+  }
+  return music;
+}
+
+Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
+  SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
   if (rw == nullptr) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (chunk != nullptr && chunk->alen == 0) {
@@ -129,6 +152,32 @@ Mix_Chunk* Decode(const void* data, size_t size) {
     chunk = nullptr;
   }
   return chunk;
+}
+
+// A track keeps the file image and streams from it; an effect is decoded whole and the image
+// let go. nullptr when the image is no sound the game plays.
+Decoded* Load(std::vector<uint8_t>&& image) {
+  if (!opened) return nullptr;
+  const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
+  if (type == MUS_NONE) return nullptr;
+  auto* d = new Decoded;
+  d->image = std::move(image);
+  d->music = OpenTrack(d->image, type);
+  if (d->music == nullptr) {
+    d->chunk = DecodeWhole(d->image);
+    std::vector<uint8_t>().swap(d->image);
+  }
+  if (d->music == nullptr && d->chunk == nullptr) {
+    delete d;
+    return nullptr;
+  }
+  return d;
+}
+
+void FreeDecoded(Decoded* d) {
+  if (d->music != nullptr) Mix_FreeMusic(d->music);  // halts the stream if it is playing it
+  if (d->chunk != nullptr) Mix_FreeChunk(d->chunk);  // halts any channel still playing it
+  delete d;
 }
 
 bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
@@ -160,8 +209,7 @@ int AddSound(Decoded* data, int bufferCount) {
 void Release(Decoded* data) {
   if (--data->refs > 0) return;
   if (!data->key.empty()) sharedByPath.erase(data->key);
-  Mix_FreeChunk(data->chunk);  // halts any channel still playing it
-  delete data;
+  FreeDecoded(data);
 }
 
 bool Owns(int channel, int handle, int buffer) {
@@ -180,7 +228,22 @@ void HaltBuffer(int handle, Sound& s, int buffer) {
 }
 
 void HaltAllBuffers(int handle, Sound& s) {
+  if (s.data->music != nullptr) {
+    if (trackOwner == handle) {
+      Mix_HaltMusic();
+      trackOwner = -1;
+    }
+    return;
+  }
   for (int b = 0; b < static_cast<int>(s.channels.size()); ++b) HaltBuffer(handle, s, b);
+}
+
+// The mixer has one music stream: a track started while another sounds cuts that one off. The
+// game never needs two at once; the count lets the checks prove it.
+void PlayTrack(int handle, Sound& s, int playType) {
+  if (trackOwner != -1 && Mix_PlayingMusic() != 0) ++tracksCutShort;
+  Mix_HaltMusic();
+  trackOwner = Mix_PlayMusic(s.data->music, playType == kPlayLoop ? -1 : 0) == 0 ? handle : -1;
 }
 
 // Starts the chunk on a free channel, adding channels when every one is busy.
@@ -207,6 +270,7 @@ bool OpenMixer() {
 }
 
 void CloseDevice() {
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();
@@ -225,6 +289,7 @@ bool Init(bool realDevice) {
     Shutdown();
     int count = Mix_AllocateChannels(kStartChannels);
     owners.assign(static_cast<size_t>(count), ChannelOwner{});
+    tracksCutShort = 0;
     return true;
   }
   if (opened) CloseDevice();
@@ -246,11 +311,15 @@ bool Init(bool realDevice) {
   }
   int count = Mix_AllocateChannels(kStartChannels);
   owners.assign(static_cast<size_t>(count), ChannelOwner{});
+  tracksCutShort = 0;
   return true;
 }
 
 void Shutdown() {
-  if (opened) Mix_HaltChannel(-1);
+  if (opened) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
   std::vector<Decoded*> all;
   for (auto& entry : sounds) {
     Decoded* d = entry.second.data;
@@ -258,11 +327,9 @@ void Shutdown() {
     for (Decoded* a : all) seen = seen || a == d;
     if (!seen) all.push_back(d);
   }
-  for (Decoded* d : all) {
-    Mix_FreeChunk(d->chunk);
-    delete d;
-  }
+  for (Decoded* d : all) FreeDecoded(d);
   sounds.clear();
+  trackOwner = -1;
   sharedByPath.clear();
   owners.clear();
   if (opened && !openedForHeadless) CloseDevice();
@@ -272,8 +339,10 @@ void Pause(bool paused) {
   if (!opened) return;
   if (paused) {
     Mix_Pause(-1);
+    Mix_PauseMusic();
   } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 }
 
@@ -283,6 +352,7 @@ int PlayingBuffers(int handle) {
   auto found = sounds.find(handle);
   if (found == sounds.end()) return -1;
   const Sound& s = found->second;
+  if (s.data->music != nullptr) return trackOwner == handle && Mix_PlayingMusic() != 0 ? 1 : 0;
   int playing = 0;
   for (int b = 0; b < static_cast<int>(s.channels.size()); ++b) {
     int channel = s.channels[static_cast<size_t>(b)];
@@ -292,11 +362,24 @@ int PlayingBuffers(int handle) {
 }
 
 const void* DecodedSamples(int handle, unsigned* bytes) {
+  if (bytes != nullptr) *bytes = 0;
   auto found = sounds.find(handle);
   if (found == sounds.end()) return nullptr;
-  if (bytes != nullptr) *bytes = found->second.data->chunk->alen;
-  return found->second.data->chunk->abuf;
+  const Mix_Chunk* chunk = found->second.data->chunk;
+  if (chunk == nullptr) return nullptr;
+  if (bytes != nullptr) *bytes = chunk->alen;
+  return chunk->abuf;
 }
+
+const void* StreamedImage(int handle, unsigned* bytes) {
+  if (bytes != nullptr) *bytes = 0;
+  auto found = sounds.find(handle);
+  if (found == sounds.end() || found->second.data->music == nullptr) return nullptr;
+  if (bytes != nullptr) *bytes = static_cast<unsigned>(found->second.data->image.size());
+  return found->second.data->image.data();
+}
+
+int TracksCutShort() { return tracksCutShort; }
 
 }  // namespace sound
 
@@ -310,10 +393,10 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
       handle = AddSound(found->second, bufferCount);
     } else {
       std::vector<uint8_t> file;
-      Mix_Chunk* chunk = nullptr;
-      if (ReadWholeFile(key, file)) chunk = Decode(file.data(), file.size());
-      if (chunk != nullptr) {
-        auto* d = new Decoded{chunk, 1, key};
+      Decoded* d = ReadWholeFile(key, file) ? Load(std::move(file)) : nullptr;
+      if (d != nullptr) {
+        d->refs = 1;
+        d->key = key;
         sharedByPath[key] = d;
         handle = AddSound(d, bufferCount);
       }
@@ -326,8 +409,13 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
 int LoadSoundFromMemory(const void* data, int size, int /*reuseHandle*/) {
   int handle = -1;
   if (data != nullptr && size > 0) {
-    Mix_Chunk* chunk = Decode(data, static_cast<size_t>(size));
-    if (chunk != nullptr) handle = AddSound(new Decoded{chunk, 1, std::string()}, 1);
+    // The caller may free its data at once: a track streams from the store's own copy.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    Decoded* d = Load(std::vector<uint8_t>(bytes, bytes + size));
+    if (d != nullptr) {
+      d->refs = 1;
+      handle = AddSound(d, 1);
+    }
   }
   if (observer.onLoad) observer.onLoad("", handle);
   return handle;
@@ -338,13 +426,17 @@ int PlaySound(int sound, int playType, int /*fromStart*/) {
   auto found = sounds.find(sound);
   if (found != sounds.end()) {
     Sound& s = found->second;
-    int buffer = s.next;
-    s.next = (s.next + 1) % static_cast<int>(s.channels.size());
-    HaltBuffer(sound, s, buffer);
-    int channel = StartOnFreeChannel(s.data->chunk, playType == kPlayLoop ? -1 : 0);
-    if (channel >= 0) {
-      owners[static_cast<size_t>(channel)] = ChannelOwner{sound, buffer};
-      s.channels[static_cast<size_t>(buffer)] = channel;
+    if (s.data->music != nullptr) {
+      PlayTrack(sound, s, playType);
+    } else {
+      int buffer = s.next;
+      s.next = (s.next + 1) % static_cast<int>(s.channels.size());
+      HaltBuffer(sound, s, buffer);
+      int channel = StartOnFreeChannel(s.data->chunk, playType == kPlayLoop ? -1 : 0);
+      if (channel >= 0) {
+        owners[static_cast<size_t>(channel)] = ChannelOwner{sound, buffer};
+        s.channels[static_cast<size_t>(buffer)] = channel;
+      }
     }
     // The handle is good even when every mixer channel is busy: the play is dropped, not failed.
     result = 0;

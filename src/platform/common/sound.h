@@ -23,9 +23,16 @@ struct Observer {
 };
 void SetObserver(const Observer& observer);
 
-// Test aids. How many of the sound's play buffers are sounding now (-1 for an invalid handle), and
-// its decoded samples (nullptr for an invalid handle), the same pointer for loads that share them.
+// Test aids. How many of the sound's play buffers are sounding now (-1 for an invalid handle; a
+// track has one), and an effect's decoded samples (nullptr for an invalid handle or a track), the
+// same pointer for loads that share them.
 int PlayingBuffers(int handle);
 const void* DecodedSamples(int handle, unsigned* bytes);
+// A track's file image, which its stream decodes while it plays (nullptr for an effect or an
+// invalid handle).
+const void* StreamedImage(int handle, unsigned* bytes);
+// How many times a track was started while another track (or the same one) was still sounding,
+// since Init. The mixer streams one track at a time, so the game must never need two.
+int TracksCutShort();
 
 }  // namespace sound

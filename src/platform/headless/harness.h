@@ -77,6 +77,9 @@ void SetDrawPixels(bool on);
 const std::vector<DrawRecord>& FrameDraws();
 const std::vector<LoadRecord>& Loads();
 const std::vector<SoundRecord>& Sounds();
+// How many times a piece of music was started while another was still playing (since
+// PlatformInit): the mixer streams one at a time, so the game must never need two.
+int TracksCutShort();
 // Lines given to ShowMessageBox ("caption: text").
 const std::vector<std::string>& MessageBoxes();
 void ClearRecords();

@@ -258,6 +258,7 @@ void SetRecordDraws(bool on) {
 const std::vector<DrawRecord>& FrameDraws() { return H().draws; }
 const std::vector<LoadRecord>& Loads() { return H().loads; }
 const std::vector<SoundRecord>& Sounds() { return H().sounds; }
+int TracksCutShort() { return sound::TracksCutShort(); }
 const std::vector<std::string>& MessageBoxes() { return H().messageBoxes; }
 
 void ClearRecords() {
