@@ -24,7 +24,9 @@ class HeadlessTest : public ::testing::Test {
 
 constexpr double kRefresh = 1000.0 / 60.0;
 
-TEST_F(HeadlessTest, FlipsKeepToTheRefreshUnlessTheFrameTookLonger) {
+TEST_F(HeadlessTest, AFlipShowsAtOnceThenTheNextFrameStartsARefreshAfterThisOneBegan) {
+  std::vector<double> shownAt;
+  harness::SetFrameHook([&](int) { shownAt.push_back(harness::VirtualTimeMs()); });
   EXPECT_EQ(harness::VirtualTimeMs(), 0.0);
   EXPECT_EQ(GetTimeMs(), 0);
   FlipScreen();
@@ -32,32 +34,42 @@ TEST_F(HeadlessTest, FlipsKeepToTheRefreshUnlessTheFrameTookLonger) {
   FlipScreen();
   EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), 2 * kRefresh);
   EXPECT_EQ(GetTimeMs(), 33);  // whole milliseconds, rounded down
+  // Each frame was shown when it was drawn, at the start of its refresh, not at its end.
+  EXPECT_EQ(shownAt, (std::vector<double>{0.0, kRefresh}));
 
-  // A stage frame: wait until 17 ms after its start, then flip. The flip adds nothing more, so
-  // the stage runs at 1000/17 frames a second, not at half the refresh rate.
+  // A stage frame: flip, then wait until 17 ms after the frame's start. The flip's own wait ends
+  // inside those 17 ms, so the stage runs at 1000/17 frames a second, not at half the refresh rate.
   int start = GetTimeMs();
   for (int i = 0; i < 10; ++i) {
-    WaitUntilMs(start + 17);
     FlipScreen();
+    WaitUntilMs(start + 17);
     EXPECT_EQ(GetTimeMs(), start + 17);
     start = GetTimeMs();
   }
-  // A frame shorter than the refresh: the flip waits for the rest of it.
+  EXPECT_DOUBLE_EQ(shownAt.back(), start - 17);
+  // A frame shorter than the refresh: its flip waits for the rest of it, counted from the frame's
+  // start (here the end of the last WaitUntilMs).
   double t = harness::VirtualTimeMs();
   WaitMs(5);
   EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + 5);
   FlipScreen();
+  EXPECT_DOUBLE_EQ(shownAt.back(), t + 5);
   EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + kRefresh);
+  // A frame that took longer than a refresh: the flip adds nothing.
+  t = harness::VirtualTimeMs();
+  WaitMs(40);
+  FlipScreen();
+  EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + 40);
   // A deadline already passed changes nothing; WaitMs of 0 or less neither.
   WaitUntilMs(0);
   WaitMs(0);
   WaitMs(-20);
-  EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + kRefresh);
+  EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + 40);
   // ProcessMessage and drawing take no virtual time.
   ProcessMessage();
   ClearScreen();
-  EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + kRefresh);
-  EXPECT_EQ(harness::FlipCount(), 13);
+  EXPECT_DOUBLE_EQ(harness::VirtualTimeMs(), t + 40);
+  EXPECT_EQ(harness::FlipCount(), 14);
 }
 
 TEST_F(HeadlessTest, WallSecondsFollowTheVirtualClock) {
@@ -97,7 +109,7 @@ TEST_F(HeadlessTest, TheHookSeesEachShownFrameAndItsDrawsThenTheyAreCleared) {
   FlipScreen();
   EXPECT_EQ(hookFrames, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(drawsSeen, (std::vector<size_t>{3, 1, 0}));
-  EXPECT_DOUBLE_EQ(hookTimes[0], kRefresh);
+  EXPECT_DOUBLE_EQ(hookTimes[0], 0.0);  // shown as soon as it was drawn
 
   // The records carry what the game passed.
   harness::SetFrameHook(nullptr);

@@ -25,7 +25,8 @@ TEST_F(Stage4Test, BotPlaysBothBossesAndTheClearComesOnlyAfterTheSecond) {
   int lastBoss = 0, lastPhase = 0, lastScore = 0;
   int switchFrame = -1;
   bool clearEarly = false, clearShown = false, fireworksSeen = false;
-  double paceAtClear = 0;
+  double clearShownAt = 0;
+  int clearFrameStart = 0;
   const int result = RunSceneWithHook(RunStage4, [&](int frame) {
     bot(frame);
     if (frame < 2) return;
@@ -52,7 +53,8 @@ TEST_F(Stage4Test, BotPlaysBothBossesAndTheClearComesOnlyAfterTheSecond) {
     }
     if (CountDrawsOf(clearImage) > 0) {
       clearShown = true;
-      paceAtClear = harness::VirtualTimeMs() - frameStart;
+      clearShownAt = harness::VirtualTimeMs();
+      clearFrameStart = frameStart;
     }
     lastBoss = currentBoss;
     lastPhase = bossPhase;
@@ -65,8 +67,9 @@ TEST_F(Stage4Test, BotPlaysBothBossesAndTheClearComesOnlyAfterTheSecond) {
   EXPECT_TRUE(fireworksSeen);
   EXPECT_TRUE(clearShown);
   EXPECT_EQ(clearSeconds, 10);
-  // The flip that shows the clear picture waits for the frame's 17 ms like any other.
-  EXPECT_GE(paceAtClear, 17.0);
+  // The clear picture is shown as soon as it is drawn; its hold begins after the frame's 17 ms.
+  EXPECT_LT(clearShownAt - clearFrameStart, 1.0);
+  EXPECT_NEAR(harness::VirtualTimeMs() - clearFrameStart, 17.0 + 5000.0, 1e-6);
 
   // Boss music from before the first frame, never switched, never the stage music.
   ASSERT_NE(stageMusic, -1);

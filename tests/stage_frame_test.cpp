@@ -130,16 +130,21 @@ TEST_F(StageFrameTest, ContinuePromptShowsFromTheTwoHundredthFrameAndWaits) {
   EXPECT_EQ(gameOverTimer, 0);
 }
 
-TEST_F(StageFrameTest, NoFrameIsShorterThanSeventeenMilliseconds) {
-  std::vector<double> flips;
+TEST_F(StageFrameTest, FramesAreShownAsSoonAsDrawnAndStartSeventeenMillisecondsApart) {
+  std::vector<int> starts;
+  std::vector<double> shown;
   RunSceneWithHook(RunBareStage, [&](int flip) {
-    if (flip > 1) EXPECT_GE(harness::VirtualTimeMs() - frameStart, 17.0) << "flip " << flip;
-    flips.push_back(harness::VirtualTimeMs());
+    if (flip == 1) return;  // the loading screen
+    // Drawing takes no virtual time: a frame shown before any wait is shown at its own start.
+    EXPECT_LT(harness::VirtualTimeMs() - frameStart, 1.0) << "flip " << flip;
+    starts.push_back(frameStart);
+    shown.push_back(harness::VirtualTimeMs());
   }, 600);
-  ASSERT_GT(flips.size(), 500u);
-  // About 58.8 frames a second: the flip adds no wait of its own after the 17 ms.
-  const double perFrame = (flips.back() - flips[1]) / static_cast<double>(flips.size() - 2);
-  EXPECT_NEAR(perFrame, 17.0, 0.5);
+  ASSERT_GT(starts.size(), 500u);
+  for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 17) << "frame " << i + 1;
+  // About 58.8 frames a second: the flip's wait for the refresh adds nothing to the 17 ms.
+  const double perFrame = (shown.back() - shown.front()) / static_cast<double>(shown.size() - 1);
+  EXPECT_NEAR(perFrame, 17.0, 0.05);
 }
 
 TEST_F(StageFrameTest, EscapeAndWindowCloseQuit) {
@@ -184,10 +189,11 @@ TEST_F(StageFrameTest, ClearHoldsThePictureAfterTenTicks) {
   EXPECT_EQ(bossX, 128);
   EXPECT_EQ(bossY, -150);
   if (clearImage != -1) EXPECT_TRUE(clearPictureShown);
-  // Shown between nine and ten seconds after the boss fell, then held five seconds.
+  // Shown between nine and ten seconds after the boss fell, as soon as it was drawn; then the
+  // frame's wait for the refresh and the five-second hold.
   EXPECT_GT(lastFlipAt - destroyedAt, 9000.0);
   EXPECT_LE(lastFlipAt - destroyedAt, 10100.0);
-  EXPECT_GE(harness::VirtualTimeMs() - lastFlipAt, 5000.0);
+  EXPECT_NEAR(harness::VirtualTimeMs() - lastFlipAt, 1000.0 / 60 + 5000.0, 1e-6);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ constexpr int kBackBuffer = -2;
 
 int SetDrawTarget(int target);
 int ClearScreen();
-// Shows the back buffer (which keeps its contents) no sooner than one display refresh
-// after the previous flip.
+// Shows the back buffer (which keeps its contents) at once, then waits until one display refresh
+// after the frame began (the end of the previous FlipScreen's or WaitUntilMs' wait), so that the
+// next frame reads its input just before it is drawn.
 int FlipScreen();
 
 // ---- Messages, time -------------------------------------------------------------------------
@@ -34,8 +35,8 @@ int ProcessMessage();
 int WaitMs(int ms);
 // Millisecond clock.
 int GetTimeMs();
-// Sleeps (without pumping messages) until GetTimeMs() >= deadlineMs. Used for frame pacing:
-// it sleeps for most of the wait and polls only for the last moment.
+// Sleeps (without pumping messages) until GetTimeMs() >= deadlineMs; the next frame begins then.
+// Used for frame pacing: it sleeps for most of the wait and polls only for the last moment.
 void WaitUntilMs(int deadlineMs);
 // Wall-clock time in whole seconds (what the C library's time() gives).
 long long GetWallSeconds();

@@ -124,8 +124,8 @@ void SwitchToBossMusic() {
 int ShowClearPicture(int musicToStop, bool pacedFlip) {
   StopSound(musicToStop);
   DrawImage(92, 185, clearImage, 1);
-  if (pacedFlip) WaitUntilMs(frameStart + 17);
   FlipScreen();
+  if (pacedFlip) WaitUntilMs(frameStart + 17);
   WaitMs(5000);
   return StageCleared;
 }
@@ -175,8 +175,9 @@ int RunStageFrame(const StageDef& def) {
     ++cycleTimer;
     ++volleyTimer;
     ++shotTimer;
-    WaitUntilMs(frameStart + 17);
+    // Shown as soon as it is drawn; the wait comes before the next frame reads its input.
     FlipScreen();
+    WaitUntilMs(frameStart + 17);
   }
   return StageQuit;
 }

@@ -38,7 +38,8 @@ void SetStartValues();
 void StartMusicLooped(int sound);
 
 // The clear sequence while bossPhase is 4: parks the boss, fireworks, and after ten clock ticks
-// the clear picture. Gives 0 or StageCleared. pacedFlip: wait for the frame pacing first (stage 4).
+// the clear picture. Gives 0 or StageCleared. pacedFlip: the picture's hold starts only after the
+// frame's 17 ms (stage 4).
 int ClearSequence(bool pacedFlip);
 // The clear picture held for five seconds after stopping the given music; gives StageCleared.
 int ShowClearPicture(int musicToStop, bool pacedFlip);

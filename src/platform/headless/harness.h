@@ -37,9 +37,9 @@ struct SoundRecord {
   int frame;
 };
 
-// Called at each FlipScreen after the frame is shown, with the flip count so far (1 for the
-// first flip). It may read and change game globals, set input for the next frame, close the
-// window and read the framebuffer and the frame's draw records.
+// Called at each FlipScreen as the frame is shown, before the flip's wait, with the flip count so
+// far (1 for the first flip). It may read and change game globals, set input for the next frame,
+// close the window and read the framebuffer and the frame's draw records.
 using FrameHook = std::function<void(int frame)>;
 
 // Puts the platform back to its start: window open, no input, clock at its start, records empty,
@@ -64,8 +64,10 @@ bool WindowClosed();
 void SetInitFails(bool fails);           // PlatformInit gives -1
 
 int FlipCount();
-// Virtual time: starts at 0; a flip shows no sooner than 1000/60 ms after the previous one (the
-// first at 1000/60), WaitMs and WaitUntilMs move it to their deadline, nothing else moves it.
+// Virtual time: starts at 0, when the first frame begins. A flip shows the frame at once and then
+// moves the clock to 1000/60 ms after the frame began, unless the frame already took longer;
+// WaitUntilMs moves it to its deadline, where the next frame begins; WaitMs moves it on by its
+// milliseconds. Nothing else moves it.
 double VirtualTimeMs();
 // The wall-clock second at virtual time 0.
 void SetWallClockBase(long long seconds);

@@ -28,7 +28,7 @@ struct Headless {
   bool keys[kScanCodeCount] = {};
   int padBits = 0;
   long long now = 0;
-  long long lastFlip = 0;
+  long long frameStart = 0;  // the end of the last frame wait (FlipScreen's or WaitUntilMs')
   int flips = 0;
   int maxFrames = 0;
   long long wallBase = kDefaultWallBase;
@@ -155,11 +155,11 @@ int PlatformEnd() {
   return 0;
 }
 
+// As in the real window: the frame is shown at once, then the wait until one refresh after the
+// frame began.
 int FlipScreen() {
   InstallObservers();
   Headless& h = H();
-  AdvanceTo(h.lastFlip + kTicksPerRefresh);
-  h.lastFlip = h.now;
   ++h.flips;
   if (h.hook) {
     // A copy, so a hook may replace itself.
@@ -168,6 +168,8 @@ int FlipScreen() {
   }
   if (h.maxFrames > 0 && h.flips >= h.maxFrames) h.windowClosed = true;
   h.draws.clear();
+  AdvanceTo(h.frameStart + kTicksPerRefresh);
+  h.frameStart = h.now;
   return 0;
 }
 
@@ -182,7 +184,10 @@ int WaitMs(int ms) {
 
 int GetTimeMs() { return static_cast<int>(H().now / kTicksPerMs); }
 
-void WaitUntilMs(int deadlineMs) { AdvanceTo(static_cast<long long>(deadlineMs) * kTicksPerMs); }
+void WaitUntilMs(int deadlineMs) {
+  AdvanceTo(static_cast<long long>(deadlineMs) * kTicksPerMs);
+  H().frameStart = H().now;
+}
 
 long long GetWallSeconds() {
   Headless& h = H();
@@ -214,7 +219,7 @@ void Reset() {
   std::fill(std::begin(h.keys), std::end(h.keys), false);
   h.padBits = 0;
   h.now = 0;
-  h.lastFlip = 0;
+  h.frameStart = 0;
   h.flips = 0;
   h.maxFrames = 0;
   h.wallBase = kDefaultWallBase;

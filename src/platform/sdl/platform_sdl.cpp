@@ -10,13 +10,16 @@
 
 #include "platform/common/sound.h"
 #include "platform/platform.h"
+#include "platform/render/present.h"
 #include "platform/render/render.h"
+#include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
 
 namespace {
 
-// One display refresh at the rate the game asks for; flips never come closer together than this,
-// whatever the display does (vertical-blank waits are often unavailable or forced off).
+// One display refresh at the rate the game asks for: a frame starts no sooner than this after the
+// previous one started, whatever the display does (vertical-blank waits are often unavailable or
+// forced off).
 constexpr double kRefreshMs = 1000.0 / 60.0;
 constexpr Uint32 kPausePollMs = 20;
 
@@ -29,11 +32,16 @@ bool started = false;
 bool closed = false;
 bool inactive = false;
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 
-bool flipped = false;
-Uint64 lastFlip = 0;
+// What the window's pixels show: the surface the last frame went into (SDL makes a new one when
+// the window changes size) and where the frame sits in it.
+SDL_Surface* shownOn = nullptr;
+render::Placement shownAt;
+bool shownAny = false;
+
+// When the current frame began: the end of the last frame wait (FlipScreen's or WaitUntilMs').
+bool frameBegun = false;
+Uint64 frameStart = 0;
 
 // How a wait ends: sleeps on Windows are whole milliseconds at best, so there the last stretch is a
 // spin; elsewhere a sleep of a tenth of a millisecond is kept to and costs next to nothing.
@@ -65,24 +73,80 @@ void SleepUntil(Uint64 deadline) {
   while (SDL_GetPerformanceCounter() < deadline) FinalStretchStep();
 }
 
-// Shows the framebuffer. With upload false the texture keeps the last flipped frame (used to
-// repaint an uncovered window while the game is paused).
-void Present(bool upload) {
-  if (renderer != nullptr) {
-    if (upload) SDL_UpdateTexture(texture, nullptr, render::Pixels(), kScreenWidth * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    return;
-  }
-  // No renderer at all: copy straight into the window's own surface.
+// The millisecond clock is the performance counter counted from its first reading, so the moment a
+// millisecond count is reached is an exact counter value that a wait can sleep until.
+Uint64 ClockBase() {
+  static const Uint64 base = SDL_GetPerformanceCounter();
+  return base;
+}
+
+long long ElapsedMs() {
+  const Uint64 d = SDL_GetPerformanceCounter() - ClockBase();
+  const Uint64 f = SDL_GetPerformanceFrequency();
+  return static_cast<long long>(d / f * 1000 + d % f * 1000 / f);
+}
+
+Uint64 CounterAtMs(long long ms) {
+  const Uint64 f = SDL_GetPerformanceFrequency();
+  const Uint64 m = static_cast<Uint64>(ms);
+  // Rounded up: the counter value from which ElapsedMs gives ms.
+  return ClockBase() + m / 1000 * f + (m % 1000 * f + 999) / 1000;
+}
+
+void BeginFrame() {
+  frameStart = SDL_GetPerformanceCounter();
+  frameBegun = true;
+}
+
+// Puts the framebuffer into the window, only as far as it differs from what the window shows, and
+// sends the changed rows to the display. Gives false when the window already showed this frame.
+// force: the window lost its picture (or never had one); send it all.
+bool Present(bool force) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return;
-  int w = surface->w < kScreenWidth ? surface->w : kScreenWidth;
-  int h = surface->h < kScreenHeight ? surface->h : kScreenHeight;
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, render::Pixels(), kScreenWidth * 4,
-                    surface->format->format, surface->pixels, surface->pitch);
-  SDL_UpdateWindowSurface(window);
+  if (surface == nullptr) return false;
+  const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
+  if (surface != shownOn || at != shownAt) {
+    // A new surface holds nothing yet: black around the picture (where there is an around), and
+    // all of it sent.
+    if (!render::CoversWindow(at, surface->w, surface->h)) SDL_FillRect(surface, nullptr, 0);
+    force = true;
+  }
+  int top = 0, bottom = surface->h;
+  bool changed = true;
+  if (surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+    render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    changed = render::CopyChangedRows(target, at, &top, &bottom);
+  } else {
+    // A window of another pixel format: SDL converts the whole frame.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(render::Pixels()), kScreenWidth,
+                                                            kScreenHeight, 32, kScreenWidth * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+    if (frame == nullptr) return false;
+    SDL_Rect to{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
+    SDL_BlitScaled(frame, nullptr, surface, &to);
+    SDL_FreeSurface(frame);
+  }
+  shownOn = surface;
+  shownAt = at;
+  shownAny = true;
+  if (force) {
+    SDL_UpdateWindowSurface(window);
+    return true;
+  }
+  if (!changed) return false;
+  SDL_Rect rows{0, top, surface->w, bottom - top};
+  SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+  return true;
+}
+
+// The window was uncovered: the display lost what it showed, the window's pixels still hold it.
+void Repaint() {
+  if (!shownAny) return;
+  if (SDL_GetWindowSurface(window) == shownOn) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    Present(true);
+  }
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -102,8 +166,11 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           inactive = false;
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (flipped) Present(false);
+          Repaint();
           break;
         default:
           break;
@@ -122,12 +189,10 @@ void PumpEvents() {
 }
 
 void DestroyWindow() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  if (window != nullptr) SDL_DestroyWindow(window);  // frees its surface too
   window = nullptr;
+  shownOn = nullptr;
+  shownAny = false;
 }
 
 }  // namespace
@@ -159,12 +224,10 @@ int SetScreenMode(int width, int height, int /*bitsPerPixel*/, int /*refreshRate
 
 int PlatformInit() {
   if (started) return 0;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels when scaled to full screen
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");                // FlipScreen paces itself
-  // The picture is drawn in software anyway; all that is left is a 385 x 450 copy, which the
-  // software renderer does cheaply everywhere. (Mesa's software GL under a bare X server can
-  // stall for good in a buffer swap.) SDL_RENDER_DRIVER in the environment still wins.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture is drawn in software anyway: the framebuffer is copied straight into the window's
+  // own pixels, which the system shows (an X shared-memory image, a Windows DIB), with no renderer
+  // and no texture in between. (Mesa's software GL under a bare X server can also stall for good
+  // in a buffer swap.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
 
@@ -175,18 +238,6 @@ int PlatformInit() {
     SDL_Quit();
     return -1;
   }
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer != nullptr) {
-    SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidth, kScreenHeight);
-    if (texture == nullptr) {
-      SDL_DestroyRenderer(renderer);
-      renderer = nullptr;
-    }
-  }
-
   render::Init();
   sound::Init(true);  // without any audio the game runs silent
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_input::Open();
@@ -194,14 +245,16 @@ int PlatformInit() {
   sdl_input::ReleaseAllKeys();
   closed = false;
   inactive = false;
-  flipped = false;
+  frameBegun = false;
   started = true;
   Present(true);  // black, rather than whatever the window system left there
+  frame_log::Open();
   return 0;
 }
 
 int PlatformEnd() {
   if (!started) return -1;
+  frame_log::Close();
   sound::Shutdown();
   sdl_input::Close();
   render::Shutdown();
@@ -213,12 +266,13 @@ int PlatformEnd() {
 
 // ---- Screen --------------------------------------------------------------------------------
 
+// The frame is shown at once; then the wait for the next frame, so that the next frame reads its
+// input just before it is drawn and shown.
 int FlipScreen() {
   if (!started) return -1;
-  if (flipped) SleepUntil(lastFlip + CounterTicks(kRefreshMs));
-  lastFlip = SDL_GetPerformanceCounter();
-  flipped = true;
-  Present(true);
+  frame_log::Flip(Present(false));
+  if (frameBegun) SleepUntil(frameStart + CounterTicks(kRefreshMs));
+  BeginFrame();
   return 0;
 }
 
@@ -244,25 +298,23 @@ int ProcessMessage() {
 
 int WaitMs(int ms) {
   if (!started) return -1;
-  Uint32 start = SDL_GetTicks();
+  const long long start = ElapsedMs();
   for (;;) {
     PumpEvents();
     if (closed) return -1;
-    if (static_cast<int>(SDL_GetTicks() - start) >= ms) return 0;
+    if (ElapsedMs() - start >= ms) return 0;
     SDL_Delay(1);
   }
 }
 
-int GetTimeMs() { return static_cast<int>(SDL_GetTicks()); }
+int GetTimeMs() { return static_cast<int>(ElapsedMs()); }
 
 void WaitUntilMs(int deadlineMs) {
-  // Differences survive the millisecond counter wrapping past INT_MAX.
-  auto left = [deadlineMs] { return static_cast<int>(static_cast<unsigned>(deadlineMs) - SDL_GetTicks()); };
-  int ms = left();
-  if (ms <= 0) return;
-  // The counter tells whole milliseconds only: sleep into the last one, then watch it turn.
-  if (ms >= 2) std::this_thread::sleep_for(std::chrono::milliseconds(ms - 1));
-  while (left() > 0) FinalStretchStep();
+  const long long now = ElapsedMs();
+  // Differences survive the millisecond count wrapping past INT_MAX.
+  const int left = static_cast<int>(static_cast<unsigned>(deadlineMs) - static_cast<unsigned>(now));
+  if (left > 0) SleepUntil(CounterAtMs(now + left));
+  BeginFrame();
 }
 
 long long GetWallSeconds() { return static_cast<long long>(std::time(nullptr)); }

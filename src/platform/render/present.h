@@ -1,0 +1,35 @@
+// Putting the framebuffer into a window's pixels: where it goes in a window of any size, and one
+// copy of only what changed since the last time. Internal to the platform; the SDL backend uses it
+// at each flip, tests check it on plain memory.
+#pragma once
+
+#include <cstdint>
+
+namespace render {
+
+// The framebuffer's place in a window: scaled by the largest whole multiple that fits (at least 1),
+// centred. In a window smaller than the frame, x or y is negative and the frame is cut at the edges.
+struct Placement {
+  int x = 0, y = 0;
+  int scale = 1;
+  bool operator==(const Placement& o) const { return x == o.x && y == o.y && scale == o.scale; }
+  bool operator!=(const Placement& o) const { return !(*this == o); }
+};
+Placement PlaceInWindow(int windowWidth, int windowHeight);
+// True when the placed frame covers every pixel of the window (no black border to fill).
+bool CoversWindow(Placement p, int windowWidth, int windowHeight);
+
+// A window's pixels as 32-bit 0x00RRGGBB words; pitch in bytes.
+struct Target {
+  uint32_t* pixels;
+  int pitch;
+  int width, height;
+};
+
+// Copies the framebuffer into the target at the placement, nearest neighbour, rows clipped to the
+// target. When the target already shows this frame (its pixels there equal the framebuffer's, as a
+// previous copy left them) nothing is written and the result is false. Otherwise only the rows from
+// the first to the last that differ are written; they are given as target rows [*top, *bottom).
+bool CopyChangedRows(const Target& target, Placement p, int* top, int* bottom);
+
+}  // namespace render
