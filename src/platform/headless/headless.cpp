@@ -160,6 +160,7 @@ int PlatformEnd() {
 int FlipScreen() {
   InstallObservers();
   Headless& h = H();
+  render::EndFrame();
   ++h.flips;
   if (h.hook) {
     // A copy, so a hook may replace itself.

@@ -1,5 +1,5 @@
-// The framebuffer into a window's pixels: placement, and the compare-then-copy that makes an
-// unchanged frame cost no copy at all and a changed one exactly one.
+// The framebuffer into a window's pixels: placement, and a copy of only what changed, so that an
+// unchanged frame costs no copy at all and a changed one at most one.
 #include "platform/render/present.h"
 
 #include <algorithm>
@@ -8,11 +8,12 @@
 
 #include "platform/platform.h"
 #include "platform/render/render.h"
+#include "platform/render/render_internal.h"
 
 namespace render {
 namespace {
 
-// The framebuffer rows and columns whose block's top-left pixel lands inside the target.
+// The framebuffer columns and rows whose block's top-left pixel lands inside the target.
 struct Visible {
   int col0, col1, row0, row1;  // ends exclusive
 };
@@ -34,37 +35,31 @@ uint32_t* TargetRow(const Target& t, int y) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) + static_cast<std::ptrdiff_t>(y) * t.pitch);
 }
 
-bool RowShown(const Target& t, Placement p, const Visible& v, const uint32_t* frame, int row) {
-  const uint32_t* src = frame + static_cast<size_t>(row) * kScreenWidth;
-  const uint32_t* dst = TargetRow(t, p.y + row * p.scale) + p.x;
-  if (p.scale == 1) {
-    return std::memcmp(dst + v.col0, src + v.col0, static_cast<size_t>(v.col1 - v.col0) * 4) == 0;
-  }
-  for (int c = v.col0; c < v.col1; ++c) {
-    if (dst[c * p.scale] != src[c]) return false;
-  }
-  return true;
-}
-
-void CopyRow(const Target& t, Placement p, const Visible& v, const uint32_t* frame, int row) {
+// Framebuffer pixels [x0, x1) of a row, copied to where they go. Until the first difference is
+// found they are compared first and left alone when equal, so that a frame drawn again the same is
+// not copied or sent at all, while a changed frame is compared only up to its first change.
+bool CopySpan(const Target& t, Placement p, const uint32_t* frame, int row, int x0, int x1, bool compare) {
   const int s = p.scale;
   const uint32_t* src = frame + static_cast<size_t>(row) * kScreenWidth;
   const int y = p.y + row * s;
-  uint32_t* first = TargetRow(t, y);
+  uint32_t* dst = TargetRow(t, y) + p.x;
   if (s == 1) {
-    std::memcpy(first + p.x + v.col0, src + v.col0, static_cast<size_t>(v.col1 - v.col0) * 4);
-    return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+    if (compare && std::memcmp(dst + x0, src + x0, bytes) == 0) return false;
+    std::memcpy(dst + x0, src + x0, bytes);
+    return true;
   }
-  const int left = p.x + v.col0 * s;
-  const int right = std::min(t.width, p.x + v.col1 * s);
-  for (int c = v.col0; c < v.col1; ++c) {
-    const int x = p.x + c * s;
-    const int n = std::min(s, t.width - x);
-    std::fill_n(first + x, n, src[c]);
+  int c = x0;
+  if (compare) {
+    while (c < x1 && dst[c * s] == src[c]) ++c;
+    if (c == x1) return false;
   }
+  const int right = std::min(t.width - p.x, x1 * s);
+  for (; c < x1; ++c) std::fill_n(dst + c * s, std::min(s, right - c * s), src[c]);
   for (int j = 1; j < s && y + j < t.height; ++j) {
-    std::memcpy(TargetRow(t, y + j) + left, first + left, static_cast<size_t>(right - left) * 4);
+    std::memcpy(TargetRow(t, y + j) + p.x + x0 * s, dst + x0 * s, static_cast<size_t>(right - x0 * s) * 4);
   }
+  return true;
 }
 
 }  // namespace
@@ -82,20 +77,31 @@ bool CoversWindow(Placement p, int windowWidth, int windowHeight) {
          p.y + kScreenHeight * p.scale >= windowHeight;
 }
 
-bool CopyChangedRows(const Target& target, Placement p, int* top, int* bottom) {
+bool CopyChanged(const Target& target, Placement p, bool all, Area* written) {
   const uint32_t* frame = Pixels();
+  if (all) MarkAllChanged();
+  const uint64_t* chunks = ChangedChunks();
   const Visible v = VisiblePart(target, p);
-  if (v.col0 >= v.col1 || v.row0 >= v.row1) return false;
-  // From the top and from the bottom to the first row that differs: a playing frame differs within
-  // a few rows either way, and an unchanged one is read once and never written.
-  int first = v.row0;
-  while (first < v.row1 && RowShown(target, p, v, frame, first)) ++first;
-  if (first == v.row1) return false;
-  int last = v.row1 - 1;
-  while (last > first && RowShown(target, p, v, frame, last)) --last;
-  for (int row = first; row <= last; ++row) CopyRow(target, p, v, frame, row);
-  *top = p.y + first * p.scale;
-  *bottom = std::min(target.height, p.y + (last + 1) * p.scale);
+  int left = kScreenWidth, right = 0, top = kScreenHeight, bottom = 0;
+  bool differs = false;
+  for (int row = v.row0; row < v.row1; ++row) {
+    ForEachRun(chunks[row], [&](int x0, int x1) {
+      x0 = std::max(x0, v.col0);
+      x1 = std::min(x1, v.col1);
+      if (x0 >= x1 || !CopySpan(target, p, frame, row, x0, x1, !differs)) return;
+      differs = true;
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      top = std::min(top, row);
+      bottom = row + 1;
+    });
+  }
+  ForgetChanges();
+  if (!differs) return false;
+  written->x = p.x + left * p.scale;
+  written->y = p.y + top * p.scale;
+  written->w = std::min(target.width, p.x + right * p.scale) - written->x;
+  written->h = std::min(target.height, p.y + bottom * p.scale) - written->y;
   return true;
 }
 

@@ -26,10 +26,14 @@ struct Target {
   int width, height;
 };
 
-// Copies the framebuffer into the target at the placement, nearest neighbour, rows clipped to the
-// target. When the target already shows this frame (its pixels there equal the framebuffer's, as a
-// previous copy left them) nothing is written and the result is false. Otherwise only the rows from
-// the first to the last that differ are written; they are given as target rows [*top, *bottom).
-bool CopyChangedRows(const Target& target, Placement p, int* top, int* bottom);
+struct Area {
+  int x, y, w, h;
+};
+
+// Copies the framebuffer into the target at the placement, nearest neighbour, clipped to the
+// target: only what was drawn since the last copy (all of it when `all`), and of that only the
+// pieces of rows that differ from what the target holds. Gives false when nothing needed writing, else true
+// and the target's area that was written.
+bool CopyChanged(const Target& target, Placement p, bool all, Area* written);
 
 }  // namespace render

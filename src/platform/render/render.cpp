@@ -172,6 +172,7 @@ void Blit(const uint32_t* src, int srcWidth, int srcHeight, int x, int y, bool t
   int x0 = std::max(0, x), x1 = std::min(kScreenWidth, x + srcWidth);
   int y0 = std::max(0, y), y1 = std::min(kScreenHeight, y + srcHeight);
   if (x0 >= x1 || y0 >= y1) return;
+  MarkDrawn(x0, y0, x1, y1);
   for (int row = y0; row < y1; ++row) {
     const uint32_t* s = src + static_cast<size_t>(row - y) * srcWidth + (x0 - x);
     uint32_t* d = frame + static_cast<size_t>(row) * kScreenWidth + x0;
@@ -263,6 +264,9 @@ void DrawTurnedDirect(const Turn& turn, int x, int y, bool transparent) {
   long long x1 = std::min<long long>(kScreenWidth, static_cast<long long>(x) + turn.right);
   long long y0 = std::max<long long>(0, static_cast<long long>(y) + turn.top);
   long long y1 = std::min<long long>(kScreenHeight, static_cast<long long>(y) + turn.bottom);
+  if (x0 < x1 && y0 < y1) {
+    MarkDrawn(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+  }
   for (long long py = y0; py < y1; ++py) {
     for (long long px = x0; px < x1; ++px) {
       uint32_t p = turn.At(static_cast<int>(px - x), static_cast<int>(py - y));
@@ -295,13 +299,17 @@ uint32_t* MutablePixels() {
 
 void ReportDraw(const DrawEvent& e) { Report(e); }
 
-bool DrawingPixels() { return S().drawPixels; }
+bool DrawingPixels() {
+  EnsureReady();
+  return S().drawPixels;
+}
 
 // ---- render.h ------------------------------------------------------------------------------------
 void Init() {
   State& s = S();
   s.frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0u);
   s.ready = true;
+  ResetFrameBook();
 }
 
 void Shutdown() {
@@ -313,17 +321,19 @@ void Shutdown() {
   s.frame.clear();
   s.frame.shrink_to_fit();
   s.ready = false;
+  ResetFrameBook();
 }
 
 const uint32_t* Pixels() {
   EnsureReady();
+  SettleDrawing();
   return S().frame.data();
 }
 
 bool SavePng(const char* hostFile) {
   EnsureReady();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      S().frame.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+      const_cast<uint32_t*>(Pixels()), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (surface == nullptr) return false;
   bool ok = IMG_SavePNG(surface, hostFile) == 0;
   SDL_FreeSurface(surface);
@@ -332,10 +342,14 @@ bool SavePng(const char* hostFile) {
 
 void SetObserver(const Observer& observer) { S().observer = observer; }
 
-void SetDrawPixels(bool on) { S().drawPixels = on; }
+void SetDrawPixels(bool on) {
+  ForgetFrames();
+  S().drawPixels = on;
+}
 
 int LoadImageFromMemory(const void* file, size_t size) {
   EnsureReady();
+  ForgetFrames();  // a handle that drew nothing may draw now
   std::shared_ptr<ImageData> data = Decode(file, size);
   return data ? AddHandle(std::move(data)) : -1;
 }
@@ -349,13 +363,14 @@ int SetDrawTarget(int target) { return target == kBackBuffer ? 0 : -1; }
 
 int ClearScreen() {
   render::EnsureReady();
-  std::fill(render::S().frame.begin(), render::S().frame.end(), 0u);
+  render::ClearFrame();
   render::Report(DrawEvent{DrawEvent::Clear, 0, 0, 0, 0, 0, 0.0, 0.0, 0, nullptr});
   return 0;
 }
 
 int LoadImage(const char* path, int /*flag*/) {
   render::EnsureReady();
+  render::ForgetFrames();  // a handle that drew nothing may draw now
   render::State& s = render::S();
   int handle = -1;
   if (path != nullptr) {
@@ -383,6 +398,7 @@ int DeleteImage(int image, int /*logFlag*/) {
   render::State& s = render::S();
   render::ImageData* img = render::Find(image);
   if (img == nullptr) return -1;
+  render::ForgetFrames();  // what the previous frame drew with it is no longer drawn the same
   std::string key = img->key;
   size_t turned = 0;
   for (const auto& kv : img->turned) turned += kv.second.pixels.size();
@@ -404,64 +420,52 @@ int GetImageSize(int image, int* width, int* height) {
   return 0;
 }
 
-int DrawImage(int x, int y, int image, int transparent) {
-  render::EnsureReady();
-  render::Report(DrawEvent{DrawEvent::Image, image, x, y, 0, 0, 1.0, 0.0, 0, nullptr});
-  render::ImageData* img = render::Find(image);
-  if (img == nullptr) return -1;
-  if (!render::S().drawPixels) return 0;
-  render::Blit(img->pixels.data(), img->width, img->height, x, y, transparent != 0);
-  return 0;
+namespace render {
+namespace {
+
+void DrawImagePixels(const DrawOp& op) {
+  ImageData* img = Find(op.handle);
+  if (img == nullptr) return;
+  Blit(img->pixels.data(), img->width, img->height, op.x, op.y, op.transparent != 0);
 }
 
-int DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
-  render::EnsureReady();
-  render::Report(DrawEvent{DrawEvent::Rotated, image, x, y, 0, 0, scale, angle, mirror, nullptr});
-  render::ImageData* img = render::Find(image);
-  if (img == nullptr) return -1;
-  // Past these a picture covers the whole screen many times over, or the sums lose their pixels.
-  if (!(scale > 0) || !(scale < 4096) || !std::isfinite(angle) || std::fabs(angle) > 1e9) return -1;
-  render::State& s = render::S();
-  if (!s.drawPixels) return 0;
-  render::TurnKey key{render::Bits(angle), render::Bits(scale), mirror ? 1 : 0};
+void DrawRotatedPixels(const DrawOp& op) {
+  ImageData* img = Find(op.handle);
+  if (img == nullptr) return;
+  State& s = S();
+  TurnKey key{Bits(op.angle), Bits(op.scale), op.mirror ? 1 : 0};
   auto it = img->turned.find(key);
   if (it == img->turned.end()) {
-    render::Turn turn(*img, scale, angle, key.mirror);
-    if (turn.Area() > render::kCachedCopyMaxArea) {
-      render::DrawTurnedDirect(turn, x, y, transparent != 0);
-      return 0;
+    Turn turn(*img, op.scale, op.angle, key.mirror);
+    if (turn.Area() > kCachedCopyMaxArea) {
+      DrawTurnedDirect(turn, op.x, op.y, op.transparent != 0);
+      return;
     }
-    if (s.turnedPixels > render::kTurnedCachePixelLimit) {
+    if (s.turnedPixels > kTurnedCachePixelLimit) {
       for (auto& h : s.handles) {
         if (h) h->turned.clear();
       }
       s.turnedPixels = 0;
     }
-    render::TurnedCopy copy = render::MakeTurned(turn);
+    TurnedCopy copy = MakeTurned(turn);
     s.turnedPixels += copy.pixels.size();
     it = img->turned.emplace(key, std::move(copy)).first;
   }
-  const render::TurnedCopy& t = it->second;
-  render::Blit(t.pixels.data(), t.width, t.height, x + t.left, y + t.top, transparent != 0);
-  return 0;
+  const TurnedCopy& t = it->second;
+  Blit(t.pixels.data(), t.width, t.height, op.x + t.left, op.y + t.top, op.transparent != 0);
 }
 
-int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
-  render::EnsureReady();
-  render::Report(DrawEvent{DrawEvent::Line, color, x1, y1, x2, y2, 1.0, 0.0, 0, nullptr});
-  uint32_t colour = static_cast<uint32_t>(color) & 0xFFFFFFu;
-  // Far-off points would make the walk below endless; nothing beyond this can reach the screen
-  // with a sane thickness anyway.
-  const int kFar = 1 << 20;
-  if (std::abs(x1) > kFar || std::abs(y1) > kFar || std::abs(x2) > kFar || std::abs(y2) > kFar) return -1;
-  if (!render::S().drawPixels) return 0;
+void DrawLinePixels(const DrawOp& op) {
+  const int x1 = op.x, y1 = op.y, x2 = op.x2, y2 = op.y2, thickness = op.thickness;
+  uint32_t colour = static_cast<uint32_t>(op.handle) & 0xFFFFFFu;
   if (thickness <= 1) {
+    MarkDrawn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     int x = x1, y = y1;
     for (;;) {
-      render::PutPixel(x, y, colour);
+      PutPixel(x, y, colour);
       if (x == x2 && y == y2) break;
       int e2 = 2 * err;
       if (e2 >= dy) {
@@ -473,7 +477,7 @@ int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
         y += sy;
       }
     }
-    return 0;
+    return;
   }
   // A thick line covers every pixel whose centre lies within half the thickness of the segment.
   double half = thickness / 2.0;
@@ -481,6 +485,7 @@ int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
   int maxX = std::min(kScreenWidth - 1, static_cast<int>(std::ceil(std::max(x1, x2) + half)));
   int minY = std::max(0, static_cast<int>(std::floor(std::min(y1, y2) - half)));
   int maxY = std::min(kScreenHeight - 1, static_cast<int>(std::ceil(std::max(y1, y2) + half)));
+  MarkDrawn(minX, minY, maxX + 1, maxY + 1);
   double ax = x1 + 0.5, ay = y1 + 0.5;
   double vx = x2 - x1, vy = y2 - y1;
   double len2 = vx * vx + vy * vy;
@@ -490,8 +495,83 @@ int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
       double wx = px + 0.5 - ax, wy = py + 0.5 - ay;
       double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0) : 0.0;
       double ex = wx - t * vx, ey = wy - t * vy;
-      if (ex * ex + ey * ey <= limit) render::PutPixel(px, py, colour);
+      if (ex * ex + ey * ey <= limit) PutPixel(px, py, colour);
     }
   }
+}
+
+}  // namespace
+
+void Execute(const DrawOp& op, const char* text) {
+  switch (op.kind) {
+    case DrawOp::Image:
+      DrawImagePixels(op);
+      break;
+    case DrawOp::Rotated:
+      DrawRotatedPixels(op);
+      break;
+    case DrawOp::Line:
+      DrawLinePixels(op);
+      break;
+    case DrawOp::Text:
+      DrawUtf8(op.x, op.y, text, op.handle);
+      break;
+  }
+}
+
+}  // namespace render
+
+int DrawImage(int x, int y, int image, int transparent) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Image, image, x, y, 0, 0, 1.0, 0.0, 0, nullptr});
+  if (render::Find(image) == nullptr) return -1;
+  if (!render::S().drawPixels) return 0;
+  render::DrawOp op;
+  op.kind = render::DrawOp::Image;
+  op.handle = image;
+  op.x = x;
+  op.y = y;
+  op.transparent = transparent;
+  render::Submit(op);
+  return 0;
+}
+
+int DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Rotated, image, x, y, 0, 0, scale, angle, mirror, nullptr});
+  if (render::Find(image) == nullptr) return -1;
+  // Past these a picture covers the whole screen many times over, or the sums lose their pixels.
+  if (!(scale > 0) || !(scale < 4096) || !std::isfinite(angle) || std::fabs(angle) > 1e9) return -1;
+  if (!render::S().drawPixels) return 0;
+  render::DrawOp op;
+  op.kind = render::DrawOp::Rotated;
+  op.handle = image;
+  op.x = x;
+  op.y = y;
+  op.scale = scale;
+  op.angle = angle;
+  op.transparent = transparent;
+  op.mirror = mirror;
+  render::Submit(op);
+  return 0;
+}
+
+int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
+  render::EnsureReady();
+  render::Report(DrawEvent{DrawEvent::Line, color, x1, y1, x2, y2, 1.0, 0.0, 0, nullptr});
+  // Far-off points would make the walk below endless; nothing beyond this can reach the screen
+  // with a sane thickness anyway.
+  const int kFar = 1 << 20;
+  if (std::abs(x1) > kFar || std::abs(y1) > kFar || std::abs(x2) > kFar || std::abs(y2) > kFar) return -1;
+  if (!render::S().drawPixels) return 0;
+  render::DrawOp op;
+  op.kind = render::DrawOp::Line;
+  op.handle = color;
+  op.x = x1;
+  op.y = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.thickness = thickness;
+  render::Submit(op);
   return 0;
 }

@@ -16,8 +16,12 @@ namespace render {
 void Init();
 // Frees every image and the framebuffer.
 void Shutdown();
-// 385 x 450 pixels, 0x00RRGGBB, row by row. Valid between Init and Shutdown.
+// 385 x 450 pixels, 0x00RRGGBB, row by row, as the drawing calls so far make them. Valid between
+// Init and Shutdown.
 const uint32_t* Pixels();
+// The end of a frame, at each flip: the frame is made in full. True when it repeats the frame
+// before call for call, so that its pixels were already there and none changed.
+bool EndFrame();
 
 // Decodes a PNG file image (as LoadImage reads it from disk) into a new image handle, or -1.
 // The handle is the image's own: nothing is shared with LoadImage's loads of the same file.

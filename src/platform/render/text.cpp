@@ -68,6 +68,8 @@ void DrawGlyph(uint32_t* frame, int x, int y, int cell, int glyph, uint32_t colo
   }
 }
 
+}  // namespace
+
 void DrawUtf8(int x, int y, const char* text, int color) {
   uint32_t* frame = MutablePixels();
   uint32_t colour = static_cast<uint32_t>(color) & 0xFFFFFFu;
@@ -82,9 +84,8 @@ void DrawUtf8(int x, int y, const char* text, int color) {
     }
     penX += cell;
   }
+  MarkDrawn(x, y, penX, y + kCellHeight);
 }
-
-}  // namespace
 
 int TextWidth(const char* utf8) {
   if (utf8 == nullptr) return 0;
@@ -102,7 +103,13 @@ bool HasGlyph(uint32_t codePoint) { return FindGlyph(codePoint) >= 0; }
 int DrawText(int x, int y, const char* text, int color, int /*edgeColor*/) {
   if (text == nullptr) return -1;
   render::ReportDraw(render::DrawEvent{render::DrawEvent::Text, color, x, y, 0, 0, 1.0, 0.0, 0, text});
-  if (render::DrawingPixels()) render::DrawUtf8(x, y, text, color);
+  if (!render::DrawingPixels()) return 0;
+  render::DrawOp op;
+  op.kind = render::DrawOp::Text;
+  op.handle = color;
+  op.x = x;
+  op.y = y;
+  render::Submit(op, text);
   return 0;
 }
 
