@@ -39,18 +39,22 @@ SDL_Surface* shownOn = nullptr;
 render::Placement shownAt;
 bool shownAny = false;
 
-// When the current frame began: the end of the last frame wait (FlipScreen's or WaitUntilMs').
+// When the current frame began: where the last frame wait ended (the deadline it slept until, or
+// the moment it found the deadline passed). A flip leaves its wait pending until the next frame
+// starts (the next message pump or frame wait), so that the stage's own wait and the refresh
+// wait are one sleep.
 bool frameBegun = false;
 Uint64 frameStart = 0;
+bool waitPending = false;
+Uint64 nextFrameAt = 0;
 
 // How a wait ends: sleeps on Windows are whole milliseconds at best, so there the last stretch is a
-// spin; elsewhere a sleep of a tenth of a millisecond is kept to and costs next to nothing.
+// spin; elsewhere one sleep ends within a tenth of a millisecond or so, and frames are scheduled
+// from the deadline rather than from the moment the sleep ended, so that lateness never adds up.
 #ifdef _WIN32
 constexpr double kFinalStretchMs = 1.5;
-void FinalStretchStep() {}
 #else
-constexpr double kFinalStretchMs = 0.3;
-void FinalStretchStep() { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+constexpr double kFinalStretchMs = 0.0;
 #endif
 
 double MsUntil(Uint64 deadline) {
@@ -63,14 +67,18 @@ Uint64 CounterTicks(double ms) {
   return static_cast<Uint64>(ms * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0);
 }
 
-// Sleeps until the performance counter reaches deadline: in one sleep for all but the last
-// fraction of a millisecond, then in short naps (or, where the system's sleeps are coarse, a spin).
+// Sleeps until the performance counter reaches deadline (where the system's sleeps are coarse, the
+// last stretch is a spin).
 void SleepUntil(Uint64 deadline) {
   double left = MsUntil(deadline);
   if (left > kFinalStretchMs) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - kFinalStretchMs));
   }
-  while (SDL_GetPerformanceCounter() < deadline) FinalStretchStep();
+  if (kFinalStretchMs > 0) {
+    while (SDL_GetPerformanceCounter() < deadline) {
+      // the last stretch, spinning
+    }
+  }
 }
 
 // The millisecond clock is the performance counter counted from its first reading, so the moment a
@@ -93,14 +101,27 @@ Uint64 CounterAtMs(long long ms) {
   return ClockBase() + m / 1000 * f + (m % 1000 * f + 999) / 1000;
 }
 
-void BeginFrame() {
-  frameStart = SDL_GetPerformanceCounter();
+// The next frame begins at deadline, after a sleep if it has not come yet.
+void BeginFrameAt(Uint64 deadline) {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (now < deadline) {
+    SleepUntil(deadline);
+    frameStart = deadline;
+  } else {
+    frameStart = now;
+  }
   frameBegun = true;
+  waitPending = false;
 }
 
-// Puts the framebuffer into the window, only as far as it differs from what the window shows, and
-// sends the changed rows to the display. Gives false when the window already showed this frame.
-// force: the window lost its picture (or never had one); send it all.
+// The wait the last flip left pending: until one refresh after its frame began.
+void FinishFrameWait() {
+  if (waitPending) BeginFrameAt(nextFrameAt);
+}
+
+// Puts into the window what the framebuffer changed since the last time, and sends that part to
+// the display. Gives false when the window already showed this frame. force: the window lost its
+// picture (or never had one); send it all.
 bool Present(bool force) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
@@ -111,12 +132,10 @@ bool Present(bool force) {
     if (!render::CoversWindow(at, surface->w, surface->h)) SDL_FillRect(surface, nullptr, 0);
     force = true;
   }
-  int top = 0, bottom = surface->h;
-  bool changed = true;
-  if (surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
-    render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-    changed = render::CopyChangedRows(target, at, &top, &bottom);
-  } else {
+  shownOn = surface;
+  shownAt = at;
+  shownAny = true;
+  if (surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
     // A window of another pixel format: SDL converts the whole frame.
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(render::Pixels()), kScreenWidth,
                                                             kScreenHeight, 32, kScreenWidth * 4,
@@ -125,17 +144,19 @@ bool Present(bool force) {
     SDL_Rect to{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
     SDL_BlitScaled(frame, nullptr, surface, &to);
     SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(window);
+    return true;
   }
-  shownOn = surface;
-  shownAt = at;
-  shownAny = true;
+  render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+  render::Area written{};
+  const bool changed = render::CopyChanged(target, at, force, &written);
   if (force) {
     SDL_UpdateWindowSurface(window);
     return true;
   }
   if (!changed) return false;
-  SDL_Rect rows{0, top, surface->w, bottom - top};
-  SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+  SDL_Rect rect{written.x, written.y, written.w, written.h};
+  SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   return true;
 }
 
@@ -246,6 +267,7 @@ int PlatformInit() {
   closed = false;
   inactive = false;
   frameBegun = false;
+  waitPending = false;
   started = true;
   Present(true);  // black, rather than whatever the window system left there
   frame_log::Open();
@@ -270,9 +292,15 @@ int PlatformEnd() {
 // input just before it is drawn and shown.
 int FlipScreen() {
   if (!started) return -1;
+  FinishFrameWait();  // two flips with nothing in between are still a refresh apart
+  render::EndFrame();
   frame_log::Flip(Present(false));
-  if (frameBegun) SleepUntil(frameStart + CounterTicks(kRefreshMs));
-  BeginFrame();
+  if (frameBegun) {
+    waitPending = true;
+    nextFrameAt = frameStart + CounterTicks(kRefreshMs);
+  } else {
+    BeginFrameAt(0);
+  }
   return 0;
 }
 
@@ -280,6 +308,7 @@ int FlipScreen() {
 
 int ProcessMessage() {
   if (!started || closed) return -1;
+  FinishFrameWait();
   PumpEvents();
   if (inactive && !closed) {
     // The whole game waits in the background, its sounds held where they are.
@@ -298,6 +327,7 @@ int ProcessMessage() {
 
 int WaitMs(int ms) {
   if (!started) return -1;
+  FinishFrameWait();
   const long long start = ElapsedMs();
   for (;;) {
     PumpEvents();
@@ -313,8 +343,9 @@ void WaitUntilMs(int deadlineMs) {
   const long long now = ElapsedMs();
   // Differences survive the millisecond count wrapping past INT_MAX.
   const int left = static_cast<int>(static_cast<unsigned>(deadlineMs) - static_cast<unsigned>(now));
-  if (left > 0) SleepUntil(CounterAtMs(now + left));
-  BeginFrame();
+  Uint64 deadline = left > 0 ? CounterAtMs(now + left) : 0;
+  if (waitPending && nextFrameAt > deadline) deadline = nextFrameAt;
+  BeginFrameAt(deadline);
 }
 
 long long GetWallSeconds() { return static_cast<long long>(std::time(nullptr)); }
