@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end check of the real game in a private virtual X display: the window appears with its
 # caption and a picture, and the program ends with exit code 0 on Escape (with and without the
-# MUSIC folder) or on a quit request.
+# MUSIC folder) or on a quit request; with the frame log on, the title's frames are paced a
+# refresh apart and only the frames that changed the picture are sent to the window.
 #
 # Usage: title_escape.sh EXECUTABLE BUILD_DIR CASE
 #   CASE: escape          run from BUILD_DIR, press Escape on the title
 #         escape-no-music run from a folder holding only DATA: "    File open Error!!", then Escape
 #         quit-request    run from BUILD_DIR, send SIGTERM (SDL turns it into a quit event)
+#         frame-log       run from BUILD_DIR with MM2_FRAME_LOG for four seconds, then as quit-request
 set -uo pipefail
 
 if [ $# -ne 3 ]; then
@@ -96,7 +98,9 @@ if [ "$case_name" = "escape-no-music" ]; then
   mkdir -p "$run_dir"
   [ -d "$build/DATA" ] && ln -s "$build/DATA" "$run_dir/DATA"
 fi
-(cd "$run_dir" && exec "$exe") >"$work/game.out" 2>"$work/game.err" &
+frame_log=""
+if [ "$case_name" = "frame-log" ]; then frame_log="$work/frames.log"; fi
+(cd "$run_dir" && MM2_FRAME_LOG="$frame_log" exec "$exe") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
 window=""
@@ -130,6 +134,10 @@ case "$case_name" in
   quit-request)
     kill -TERM "$game_pid"
     ;;
+  frame-log)
+    sleep 4  # past the title's 100th frame, where its prompt appears
+    kill -TERM "$game_pid"
+    ;;
   *)
     fail "unknown case"
     ;;
@@ -142,6 +150,32 @@ if [ "$case_name" = "escape-no-music" ] || [ ! -f "$build/MUSIC/pimmo-fly.lzs" ]
   grep -qxF "$title_error" "$work/game.out" || fail "the title did not print '$title_error'"
 else
   if grep -qF "File open Error" "$work/game.out"; then fail "unexpected '$title_error' with the music present"; fi
+fi
+
+# ---- The frame log: one line a flip; the title draws its picture before flip 1 and its prompt from
+# flip 100 on, the same every time, so only those two flips send a picture. A refresh apart.
+if [ "$case_name" = "frame-log" ]; then
+  [ -s "$frame_log" ] || fail "no frame log written"
+  verdict="$(awk -v intervals="$work/intervals" '
+    /^#/ { next }
+    function bad(why) { print why; failed = 1; exit }
+    NF != 4 { bad("a line without four fields: " $0) }
+    { n++
+      if ($1 != n) bad("flip " $1 " where " n " was due")
+      if (n > 1 && ($2 <= t || $3 < c)) bad("time or CPU time going back at flip " n)
+      if (n > 1) print $2 - t > intervals
+      t = $2; c = $3
+      want = (n == 1 || n == 100) ? 1 : 0
+      if ($4 != want) bad("flip " n " shown " $4 ", not " want) }
+    END { if (failed) exit; if (n < 130) print "only " n " flips in four seconds"; else print "ok " n " flips" }' "$frame_log")"
+  if [[ $verdict == ok* ]]; then
+    median="$(sort -g "$work/intervals" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+    awk -v m="$median" 'BEGIN { exit !(m >= 15 && m <= 19) }' || verdict="median interval $median ms, not one refresh"
+  fi
+  case "$verdict" in
+    ok*) ;;
+    *) fail "frame log: $verdict" ;;
+  esac
 fi
 
 echo "e2e $case_name: passed (window '$name', brightest value $bright, exit code 0)"
