@@ -20,7 +20,7 @@ constexpr int kStartEnergy = 5;
 const char kUsage[] =
     "usage: morutemorute2-sim [--scene NAME] [--score N] [--energy N] [--script FILE | --bot SEED]\n"
     "                         [--god] [--check] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
-    "                         [--frame-hashes FILE]\n"
+    "                         [--frame-hashes FILE] [--memory]\n"
     "  NAME: title, story1..story5, stage1..stage5, ending\n";
 
 struct Options {
@@ -33,6 +33,7 @@ struct Options {
   uint64_t botSeed = 0;
   bool god = false;
   bool check = false;  // invariants after every frame; the first broken one aborts the run
+  bool memory = false;  // a report of the memory held and resident, at the end
   int frames = 0;  // 0: no limit
   std::string trace;
   std::string frameHashes;  // one line per frame: the frame number and a hash of the picture shown
@@ -88,6 +89,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (arg == "--check") {
       o.check = true;
+      continue;
+    }
+    if (arg == "--memory") {
+      o.memory = true;
       continue;
     }
     if (i + 1 >= argc) return bad("missing value after " + arg);
@@ -177,6 +182,10 @@ class Runner {
     harness::SetFrameHook([this](int frame) { OnFlip(frame); });
   }
 
+  void PrintMemory() const {
+    if (o_.memory) memory_.Print(stdout);
+  }
+
   int Run(ChainStep step) {
     step_ = step;
     return RunScene(step);
@@ -192,6 +201,7 @@ class Runner {
       }
     }
     if (o_.check) Check(frame);
+    if (o_.memory) memory_.Frame();
     if (o_.god && energy < godEnergy_) energy = godEnergy_;
     ApplyInput(frame + 1);
     if (o_.frames > 0 && frame >= o_.frames) harness::CloseWindow();
@@ -248,6 +258,7 @@ class Runner {
   const Options& o_;
   sim::Bot bot_;
   sim::InvariantCheck check_;
+  sim::MemoryWatch memory_;
   std::vector<sim::ScriptEntry> script_;
   size_t next_ = 0;
   std::FILE* trace_ = nullptr;
@@ -277,6 +288,7 @@ int main(int argc, char** argv) {
     int result = runner.Run(o.scene);
     harness::SetFrameHook(nullptr);
     runner.Close();
+    runner.PrintMemory();
     std::printf("result %d\n", result);
     std::fflush(stdout);
     PlatformEnd();
@@ -291,6 +303,7 @@ int main(int argc, char** argv) {
   }
   harness::SetFrameHook(nullptr);
   runner.Close();
+  runner.PrintMemory();
   PlatformEnd();
   return 0;
 }

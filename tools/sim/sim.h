@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/harness.h"
+
 namespace sim {
 
 // One line of an input script: from frame `frame` on, hold `pad` and `keys`; or close the window.
@@ -51,6 +53,17 @@ class InvariantCheck {
  private:
   long long lowestEnergy_ = 0, highestEnergy_ = 10;
   int lastScore_ = 0, lastHiScore_ = 0;
+};
+
+// --memory: what the platform holds, sampled after every frame, and at the end a report of the
+// largest amounts held by kind and the resident memory by mapping.
+class MemoryWatch {
+ public:
+  void Frame();
+  void Print(std::FILE* out) const;
+
+ private:
+  harness::HeldMemory most_{};
 };
 
 // Writes one JSON object per frame with the play state the runner reports.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -380,6 +381,18 @@ const void* StreamedImage(int handle, unsigned* bytes) {
 }
 
 int TracksCutShort() { return tracksCutShort; }
+
+void BytesHeld(size_t* effectSamples, size_t* musicFiles) {
+  *effectSamples = *musicFiles = 0;
+  std::vector<const Decoded*> seen;
+  for (const auto& entry : sounds) {
+    const Decoded* d = entry.second.data;
+    if (std::find(seen.begin(), seen.end(), d) != seen.end()) continue;
+    seen.push_back(d);
+    if (d->chunk != nullptr) *effectSamples += d->chunk->alen;
+    *musicFiles += d->image.size();
+  }
+}
 
 }  // namespace sound
 

@@ -2,6 +2,8 @@
 // Internal to the platform: game code reaches it only through platform.h.
 #pragma once
 
+#include <cstddef>
+
 namespace sound {
 
 // Opens the mixer. With realDevice false it runs on SDL's dummy audio driver (no device, nothing
@@ -34,5 +36,7 @@ const void* StreamedImage(int handle, unsigned* bytes);
 // How many times a track was started while another track (or the same one) was still sounding,
 // since Init. The mixer streams one track at a time, so the game must never need two.
 int TracksCutShort();
+// Bytes held now: effects' decoded samples, and music file images (each shared load counted once).
+void BytesHeld(size_t* effectSamples, size_t* musicFiles);
 
 }  // namespace sound

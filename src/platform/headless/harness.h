@@ -82,6 +82,15 @@ const std::vector<SoundRecord>& Sounds();
 // How many times a piece of music was started while another was still playing (since
 // PlatformInit): the mixer streams one at a time, so the game must never need two.
 int TracksCutShort();
+// What the platform holds now, in bytes.
+struct HeldMemory {
+  size_t effectSamples;  // effects, decoded whole
+  size_t musicFiles;     // music file images, decoded while they play
+  size_t pictures;       // decoded pictures
+  size_t turnedCopies;   // cached turned copies of pictures
+  size_t framebuffer;
+};
+HeldMemory Held();
 // Lines given to ShowMessageBox ("caption: text").
 const std::vector<std::string>& MessageBoxes();
 void ClearRecords();

@@ -265,6 +265,13 @@ const std::vector<DrawRecord>& FrameDraws() { return H().draws; }
 const std::vector<LoadRecord>& Loads() { return H().loads; }
 const std::vector<SoundRecord>& Sounds() { return H().sounds; }
 int TracksCutShort() { return sound::TracksCutShort(); }
+
+HeldMemory Held() {
+  HeldMemory m{};
+  sound::BytesHeld(&m.effectSamples, &m.musicFiles);
+  render::BytesHeld(&m.pictures, &m.turnedCopies, &m.framebuffer);
+  return m;
+}
 const std::vector<std::string>& MessageBoxes() { return H().messageBoxes; }
 
 void ClearRecords() {

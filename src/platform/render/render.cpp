@@ -342,6 +342,19 @@ bool SavePng(const char* hostFile) {
 
 void SetObserver(const Observer& observer) { S().observer = observer; }
 
+void BytesHeld(size_t* pictures, size_t* turnedCopies, size_t* framebuffer) {
+  State& s = S();
+  *pictures = 0;
+  std::vector<const ImageData*> seen;
+  for (const auto& h : s.handles) {
+    if (!h || std::find(seen.begin(), seen.end(), h.get()) != seen.end()) continue;
+    seen.push_back(h.get());
+    *pictures += h->pixels.size() * sizeof(uint32_t);
+  }
+  *turnedCopies = s.turnedPixels * sizeof(uint32_t);
+  *framebuffer = s.frame.size() * sizeof(uint32_t);
+}
+
 void SetDrawPixels(bool on) {
   ForgetFrames();
   S().drawPixels = on;

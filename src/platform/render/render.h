@@ -27,6 +27,10 @@ bool EndFrame();
 // The handle is the image's own: nothing is shared with LoadImage's loads of the same file.
 int LoadImageFromMemory(const void* file, size_t size);
 
+// Bytes held now: decoded pictures (each shared load counted once), their cached turned copies,
+// and the framebuffer.
+void BytesHeld(size_t* pictures, size_t* turnedCopies, size_t* framebuffer);
+
 // Writes the framebuffer as a PNG file (host path). False on failure.
 bool SavePng(const char* hostFile);
 
