@@ -84,6 +84,16 @@ class RealWindow:
                 pass  # a thread that ended in between
         return total / 1e6
 
+    def memory_kib(self):
+        """The game's resident memory now and at its peak so far (VmRSS, VmHWM), in KiB."""
+        fields = {}
+        with open(f"/proc/{self.game.pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "VmHWM"):
+                    fields[key] = int(value.split()[0])
+        return fields["VmRSS"], fields["VmHWM"]
+
     def __exit__(self, *exc):
         try:
             if self.game and self.game.poll() is None:
