@@ -1,6 +1,7 @@
 // Benchmarks of the game's hot paths, each reported as a ratio against its limit:
 // the busiest stage frames against the 17 ms budget (goal: at most 1 ms), the title music's unpacking
-// against a plain copy, stage loading (first visit and retry), and headless frames per second.
+// against a plain copy, stage loading in CPU time (goals: 30 ms on a first visit, 1 ms on a retry),
+// and headless frames per second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -211,8 +212,8 @@ void BM_StageLoad(benchmark::State& state) {
   state.counters["first_visit_cpu_ms"] = firstCpu / n;
   state.counters["retry_ms"] = retry / n;
   state.counters["retry_cpu_ms"] = retryCpu / n;
-  state.counters["first_ratio_vs_250ms"] = first / n / 250.0;
-  state.counters["retry_ratio_vs_50ms"] = retry / n / 50.0;
+  state.counters["first_cpu_ratio_vs_30ms"] = firstCpu / n / 30.0;
+  state.counters["retry_cpu_ratio_vs_1ms"] = retryCpu / n / 1.0;
 }
 BENCHMARK(BM_StageLoad)->DenseRange(1, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 
