@@ -236,20 +236,6 @@ void BM_HeadlessStageFramesPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStageFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Resident memory in KiB, from /proc/self/status.
-long ResidentKiB(const char* field) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kib = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, field, n) == 0) kib = std::strtol(line + n, nullptr, 10);
-  }
-  std::fclose(f);
-  return kib;
-}
-
 // A hundred retries of each stage: every start reloads its pictures and sounds, which must
 // release or reuse what the previous visit loaded, so resident memory stays flat.
 void BM_RetryMemory(benchmark::State& state) {
@@ -262,14 +248,14 @@ void BM_RetryMemory(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
       harness::Reset();
       LoadMs(stage);
-      if (i == 0) afterFirst = ResidentKiB("VmRSS:");
+      if (i == 0) afterFirst = harness::StatusKiB("VmRSS:");
     }
-    afterLast = ResidentKiB("VmRSS:");
+    afterLast = harness::StatusKiB("VmRSS:");
   }
   state.counters["rss_after_1st_MiB"] = afterFirst / 1024.0;
   state.counters["rss_after_100th_MiB"] = afterLast / 1024.0;
   state.counters["growth_KiB"] = static_cast<double>(afterLast - afterFirst);
-  state.counters["peak_rss_MiB"] = ResidentKiB("VmHWM:") / 1024.0;
+  state.counters["peak_rss_MiB"] = harness::StatusKiB("VmHWM:") / 1024.0;
 }
 BENCHMARK(BM_RetryMemory)->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -56,19 +56,6 @@ std::map<std::string, long> ResidentByMapping(long* totalKiB) {
   return kib;
 }
 
-long StatusKiB(const char* field) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kib = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, field, n) == 0) kib = std::strtol(line + n, nullptr, 10);
-  }
-  std::fclose(f);
-  return kib;
-}
-
 }  // namespace
 
 void MemoryWatch::Frame() {
@@ -81,8 +68,8 @@ void MemoryWatch::Frame() {
 }
 
 void MemoryWatch::Print(std::FILE* out) const {
-  std::fprintf(out, "memory: resident %.1f MiB now, %.1f MiB at the peak\n", StatusKiB("VmRSS:") / 1024.0,
-               StatusKiB("VmHWM:") / 1024.0);
+  std::fprintf(out, "memory: resident %.1f MiB now, %.1f MiB at the peak\n", harness::StatusKiB("VmRSS:") / 1024.0,
+               harness::StatusKiB("VmHWM:") / 1024.0);
   std::fprintf(out,
                "  held at most: effects decoded %.2f MiB, music files %.2f MiB, pictures %.2f MiB, "
                "turned copies %.2f MiB, framebuffer %.2f MiB\n",

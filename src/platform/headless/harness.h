@@ -91,6 +91,9 @@ struct HeldMemory {
   size_t framebuffer;
 };
 HeldMemory Held();
+// A field of the process's /proc/self/status in KiB ("VmRSS:" resident now, "VmHWM:" at the
+// peak), or -1 where there is none.
+long StatusKiB(const char* field);
 // Lines given to ShowMessageBox ("caption: text").
 const std::vector<std::string>& MessageBoxes();
 void ClearRecords();

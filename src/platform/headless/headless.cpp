@@ -2,6 +2,8 @@
 // clock, plus the harness that tests, tools and benchmarks drive it with.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -265,6 +267,19 @@ const std::vector<DrawRecord>& FrameDraws() { return H().draws; }
 const std::vector<LoadRecord>& Loads() { return H().loads; }
 const std::vector<SoundRecord>& Sounds() { return H().sounds; }
 int TracksCutShort() { return sound::TracksCutShort(); }
+
+long StatusKiB(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  long kib = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, field, n) == 0) kib = std::strtol(line + n, nullptr, 10);
+  }
+  std::fclose(f);
+  return kib;
+}
 
 HeldMemory Held() {
   HeldMemory m{};

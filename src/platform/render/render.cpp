@@ -539,13 +539,7 @@ int DrawImage(int x, int y, int image, int transparent) {
   render::Report(DrawEvent{DrawEvent::Image, image, x, y, 0, 0, 1.0, 0.0, 0, nullptr});
   if (render::Find(image) == nullptr) return -1;
   if (!render::S().drawPixels) return 0;
-  render::DrawOp op;
-  op.kind = render::DrawOp::Image;
-  op.handle = image;
-  op.x = x;
-  op.y = y;
-  op.transparent = transparent;
-  render::Submit(op);
+  render::Submit({render::DrawOp::Image, image, x, y, 0, 0, 0, transparent});
   return 0;
 }
 
@@ -556,16 +550,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int image, int tr
   // Past these a picture covers the whole screen many times over, or the sums lose their pixels.
   if (!(scale > 0) || !(scale < 4096) || !std::isfinite(angle) || std::fabs(angle) > 1e9) return -1;
   if (!render::S().drawPixels) return 0;
-  render::DrawOp op;
-  op.kind = render::DrawOp::Rotated;
-  op.handle = image;
-  op.x = x;
-  op.y = y;
-  op.scale = scale;
-  op.angle = angle;
-  op.transparent = transparent;
-  op.mirror = mirror;
-  render::Submit(op);
+  render::Submit({render::DrawOp::Rotated, image, x, y, 0, 0, 0, transparent, mirror, scale, angle});
   return 0;
 }
 
@@ -577,14 +562,6 @@ int DrawLine(int x1, int y1, int x2, int y2, int color, int thickness) {
   const int kFar = 1 << 20;
   if (std::abs(x1) > kFar || std::abs(y1) > kFar || std::abs(x2) > kFar || std::abs(y2) > kFar) return -1;
   if (!render::S().drawPixels) return 0;
-  render::DrawOp op;
-  op.kind = render::DrawOp::Line;
-  op.handle = color;
-  op.x = x1;
-  op.y = y1;
-  op.x2 = x2;
-  op.y2 = y2;
-  op.thickness = thickness;
-  render::Submit(op);
+  render::Submit({render::DrawOp::Line, color, x1, y1, x2, y2, thickness});
   return 0;
 }

@@ -22,7 +22,8 @@ extern const uint16_t kGlyphRows[];   // 16 per glyph, bit 15 leftmost
 
 // ---- Frame bookkeeping (frame.cpp) --------------------------------------------------------------
 // One drawing call as the game made it, with what it takes to make it again. A text's characters
-// are kept apart (see Submit), so that a call is a few plain words to keep and compare.
+// are kept apart (see Submit), so that a call is a few plain words to keep and compare. Written as
+// {kind, handle, x, y, ...} in the order of the fields.
 struct DrawOp {
   enum Kind : uint8_t { Image, Rotated, Line, Text } kind = Image;
   int handle = 0;  // image (Image, Rotated), colour (Line, Text)

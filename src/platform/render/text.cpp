@@ -104,12 +104,7 @@ int DrawText(int x, int y, const char* text, int color, int /*edgeColor*/) {
   if (text == nullptr) return -1;
   render::ReportDraw(render::DrawEvent{render::DrawEvent::Text, color, x, y, 0, 0, 1.0, 0.0, 0, text});
   if (!render::DrawingPixels()) return 0;
-  render::DrawOp op;
-  op.kind = render::DrawOp::Text;
-  op.handle = color;
-  op.x = x;
-  op.y = y;
-  render::Submit(op, text);
+  render::Submit({render::DrawOp::Text, color, x, y}, text);
   return 0;
 }
 
