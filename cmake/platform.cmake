@@ -55,5 +55,5 @@ target_link_libraries(platform_headless PUBLIC platform_common)
 file(GLOB MM2_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/sdl/*.cpp)
 if(MM2_PLATFORM_SDL_SOURCES)
   add_library(platform_sdl STATIC ${MM2_PLATFORM_SDL_SOURCES})
-  target_link_libraries(platform_sdl PUBLIC platform_common)
+  target_link_libraries(platform_sdl PUBLIC platform_common ${CMAKE_DL_LIBS})  # dlopen: Xlib's handlers
 endif()

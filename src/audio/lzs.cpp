@@ -71,7 +71,8 @@ int LoadCompressedSound(std::FILE* stream) {
   if (stream == nullptr) return -1;
   long fileSize = -1;
   if (std::fseek(stream, 0, SEEK_END) == 0) fileSize = std::ftell(stream);
-  if (fileSize < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+  if (fileSize < 0 || static_cast<unsigned long>(fileSize) > kMostPackedFileBytes ||
+      std::fseek(stream, 0, SEEK_SET) != 0) {
     std::fclose(stream);
     return -1;
   }
@@ -91,7 +92,7 @@ int LoadCompressedSound(std::FILE* stream) {
   const LzsHeader header = ReadLzsHeader(packed);
   const uint64_t streamLength = header.packedSize > kLzsHeaderSize ? header.packedSize - kLzsHeaderSize : 0;
   if (header.packedSize > got || header.unpackedSize > MaxUnpackedSize(streamLength) ||
-      header.unpackedSize > 0x7fffffffu) {
+      header.unpackedSize > kMostUnpackedBytes) {
     std::free(packed);
     return -1;
   }

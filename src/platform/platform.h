@@ -88,7 +88,10 @@ int DeleteSound(int sound);
 
 // ---- Files ----------------------------------------------------------------------------------
 // Opens a game file for binary reading. Paths are written as the game writes them
-// ("MUSIC\\pimmo-fly.lzs", ".\\DATA\\g.png"), relative to the working directory.
+// ("MUSIC\\pimmo-fly.lzs", ".\\DATA\\g.png"), relative to the game's folder (the working
+// directory, or the executable's folder when the working directory holds no game files).
+// nullptr for a missing file and for anything that is not a regular file (a directory, a FIFO, a
+// device), which is refused without blocking.
 std::FILE* OpenGameFile(const char* path);
 
 // ---- Message box ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/game_files.h"
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -275,6 +276,13 @@ int main(int argc, char** argv) {
   Runner runner(o);
   if (!runner.Open()) return 2;
 
+  // Like the game, it reads DATA/ and MUSIC/ from its working directory, else from beside itself.
+  std::string whereLooked;
+  if (!game_files::FindGameFolder(&whereLooked)) {
+    runner.Close();
+    std::fprintf(stderr, "morutemorute2-sim: %s\n", whereLooked.c_str());
+    return -1;
+  }
   if (StartUp() == -1) {
     runner.Close();
     std::fprintf(stderr, "morutemorute2-sim: the platform did not start\n");

@@ -2,6 +2,7 @@
 // and game file paths.
 #include <string>
 
+#include "platform/common/game_files.h"
 #include "platform/common/paths.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,7 @@ int MakeColor(int r, int g, int b) { return ((r & 0xff) << 16) | ((g & 0xff) << 
 
 std::FILE* OpenGameFile(const char* path) {
   if (path == nullptr) return nullptr;
-  return std::fopen(HostPath(path).c_str(), "rb");
+  return game_files::OpenRegular(HostPath(path));
 }
 
 std::string HostPath(const char* gamePath) {

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/game_files.h"
 #include "platform/common/paths.h"
+#include "platform/common/sound_probe.h"
 #include "platform/platform.h"
 
 namespace {
@@ -66,68 +68,13 @@ int trackOwner = -1;
 int tracksCutShort = 0;
 sound::Observer observer;
 
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// Below this rate one byte of a file could swell into hundreds of decoded bytes.
-constexpr uint32_t kLowestRate = 4000;
-constexpr uint32_t kHighestRate = 384000;
-constexpr int kMostFileChannels = 8;
-
-bool SaneFormat(uint32_t channels, uint32_t rate) {
-  return channels >= 1 && channels <= kMostFileChannels && rate >= kLowestRate && rate <= kHighestRate;
-}
-
-// Walks the RIFF chunks as SDL does (first "fmt " before the first "data", pad byte after odd
-// lengths). SDL allocates a chunk's declared length before reading it, so every chunk up to the
-// samples must lie inside the file.
-bool SaneWav(const uint8_t* d, size_t size) {
-  bool haveFormat = false;
-  size_t pos = 12;
-  while (pos <= size && size - pos >= 8) {
-    const uint8_t* id = d + pos;
-    uint32_t length = Le32(d + pos + 4);
-    size_t body = pos + 8;
-    if (length > size - body) return false;
-    if (std::memcmp(id, "fmt ", 4) == 0 && !haveFormat) {
-      if (length < 16) return false;
-      if (!SaneFormat(Le16(d + body + 2), Le32(d + body + 4))) return false;
-      haveFormat = true;
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      return haveFormat && length > 0;
-    }
-    pos = body + length + (length & 1u);
-  }
-  return false;
-}
-
-// The first page of an Ogg stream must open a Vorbis stream at a sane rate.
-bool SaneOggVorbis(const uint8_t* d, size_t size) {
-  constexpr size_t kPageHeader = 27;
-  if (size < kPageHeader) return false;
-  size_t packet = kPageHeader + d[26];
-  constexpr size_t kIdHeader = 16;  // type, "vorbis", version, channels, rate
-  if (size < packet + kIdHeader) return false;
-  const uint8_t* p = d + packet;
-  if (p[0] != 1 || std::memcmp(p + 1, "vorbis", 6) != 0) return false;
-  return SaneFormat(p[11], Le32(p + 12));
-}
-
-// Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3. Anything else would
-// reach SDL_mixer's module players, which take nearly any bytes for a tracker file. Gives the
-// kind, or MUS_NONE.
+// Only what the game ships is handed to the mixer (see sound_probe): WAV, Ogg Vorbis and MP3.
+// Gives the kind, or MUS_NONE.
 Mix_MusicType SupportedAudioType(const uint8_t* d, size_t size) {
-  if (size < 12) return MUS_NONE;
-  if (std::memcmp(d, "RIFF", 4) == 0) {
-    return std::memcmp(d + 8, "WAVE", 4) == 0 && SaneWav(d, size) ? MUS_WAV : MUS_NONE;
-  }
-  if (std::memcmp(d, "OggS", 4) == 0) return SaneOggVorbis(d, size) ? MUS_OGG : MUS_NONE;
-  if (std::memcmp(d, "ID3", 3) == 0) return MUS_MP3;
-  // An MPEG audio frame header: sync bits, then a layer that is not "reserved".
-  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2 ? MUS_MP3 : MUS_NONE;
+  if (!sound_probe::LooksLikeSupportedAudio(d, size)) return MUS_NONE;
+  if (std::memcmp(d, "RIFF", 4) == 0) return MUS_WAV;
+  if (std::memcmp(d, "OggS", 4) == 0) return MUS_OGG;
+  return MUS_MP3;
 }
 
 // Opens a stream over the file image when it holds a track; nullptr for a short sound or one the
@@ -147,8 +94,9 @@ Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
   SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
   if (rw == nullptr) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-  if (chunk != nullptr && chunk->alen == 0) {
-    // Nothing to play: a header without samples counts as a broken file.
+  if (chunk != nullptr && (chunk->alen == 0 || chunk->alen > sound_probe::kMostDecodedBytes)) {
+    // Nothing to play (a header without samples counts as a broken file), or more than a sound
+    // may hold after all.
     Mix_FreeChunk(chunk);
     chunk = nullptr;
   }
@@ -156,11 +104,14 @@ Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
 }
 
 // A track keeps the file image and streams from it; an effect is decoded whole and the image
-// let go. nullptr when the image is no sound the game plays.
+// let go. nullptr when the image is no sound the game plays, or longer than a sound may be: read
+// from its headers before anything is decoded, so a long file costs no time.
 Decoded* Load(std::vector<uint8_t>&& image) {
   if (!opened) return nullptr;
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
   if (type == MUS_NONE) return nullptr;
+  const uint64_t decoded = sound_probe::DecodedBytesBound(image.data(), image.size(), kMixFrequency, kMixChannels);
+  if (decoded > sound_probe::kMostDecodedBytes) return nullptr;
   auto* d = new Decoded;
   d->image = std::move(image);
   d->music = OpenTrack(d->image, type);
@@ -179,20 +130,6 @@ void FreeDecoded(Decoded* d) {
   if (d->music != nullptr) Mix_FreeMusic(d->music);  // halts the stream if it is playing it
   if (d->chunk != nullptr) Mix_FreeChunk(d->chunk);  // halts any channel still playing it
   delete d;
-}
-
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (f == nullptr) return false;
-  uint8_t block[64 * 1024];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-    out.insert(out.end(), block, block + n);
-    if (out.size() > 0x7fffffffu) break;  // SDL's memory reader takes an int size
-  }
-  bool ok = std::ferror(f) == 0 && out.size() <= 0x7fffffffu;
-  std::fclose(f);
-  return ok;
 }
 
 // "./MUSIC/d.mp3" and "MUSIC/d.mp3" are the same file.
@@ -406,7 +343,7 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
       handle = AddSound(found->second, bufferCount);
     } else {
       std::vector<uint8_t> file;
-      Decoded* d = ReadWholeFile(key, file) ? Load(std::move(file)) : nullptr;
+      Decoded* d = game_files::Read(key, game_files::Kind::Sound, file) ? Load(std::move(file)) : nullptr;
       if (d != nullptr) {
         d->refs = 1;
         d->key = key;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/game_files.h"
 #include "platform/common/paths.h"
 #include "platform/platform.h"
 #include "platform/render/render_internal.h"
@@ -116,11 +117,22 @@ bool WholePng(const uint8_t* d, size_t size) {
   return false;
 }
 
+// The header's width and height, read before anything is decoded: libpng would allocate whatever
+// they ask for (gigabytes for a picture of a few hundred bytes) before it finds the data missing.
+// The header comes first in every PNG file; a file that starts otherwise is refused.
+bool SaneDimensions(const uint8_t* d, size_t size) {
+  constexpr size_t kHeaderEnd = 8 + 8 + 13;  // signature, chunk length and type, header fields
+  if (size < kHeaderEnd || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  const uint32_t width = Be32(d + 16), height = Be32(d + 20);
+  return width >= 1 && height >= 1 && width <= kMostPictureSide && height <= kMostPictureSide;
+}
+
 std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
   if (file == nullptr || size == 0 || size > 0x7fffffffu) return nullptr;  // SDL's reader takes an int
   // The game's pictures are PNG files. Other bytes never reach SDL_image's other decoders either,
   // which would take a broken file for an SVG, XCF or PCX picture (its SVG reader leaks on some).
   if (!WholePng(static_cast<const uint8_t*>(file), size)) return nullptr;
+  if (!SaneDimensions(static_cast<const uint8_t*>(file), size)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(file, static_cast<int>(size));
   if (rw == nullptr) return nullptr;
   SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
@@ -135,7 +147,8 @@ std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
   data->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                            static_cast<size_t>(y) * static_cast<size_t>(argb->pitch));
     for (int x = 0; x < argb->w; ++x) {
       uint32_t p = row[x];
       // The back buffer has no alpha: a see-through pixel becomes the transparent colour, black.
@@ -145,20 +158,6 @@ std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return data;
-}
-
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (f == nullptr) return false;
-  uint8_t block[16 * 1024];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-    out.insert(out.end(), block, block + n);
-    if (out.size() > 0x7fffffffu) break;
-  }
-  bool ok = std::ferror(f) == 0 && out.size() <= 0x7fffffffu;
-  std::fclose(f);
-  return ok;
 }
 
 int AddHandle(std::shared_ptr<ImageData> data) {
@@ -396,7 +395,9 @@ int LoadImage(const char* path, int /*flag*/) {
     } else {
       // Decoded from the file's bytes, the same way as any image from memory.
       std::vector<uint8_t> file;
-      if (render::ReadWholeFile(host, file)) handle = render::LoadImageFromMemory(file.data(), file.size());
+      if (game_files::Read(host, game_files::Kind::Picture, file)) {
+        handle = render::LoadImageFromMemory(file.data(), file.size());
+      }
       if (render::ImageData* img = render::Find(handle)) {
         img->key = host;
         s.byPath[host] = s.handles[static_cast<size_t>(handle - render::kFirstHandle)];

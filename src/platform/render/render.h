@@ -23,6 +23,10 @@ const uint32_t* Pixels();
 // before call for call, so that its pixels were already there and none changed.
 bool EndFrame();
 
+// The widest and tallest picture decoded: several times the window, and its pixels decode into
+// 16 MiB at most. A header that declares more is refused before anything is decoded.
+constexpr uint32_t kMostPictureSide = 2048;
+
 // Decodes a PNG file image (as LoadImage reads it from disk) into a new image handle, or -1.
 // The handle is the image's own: nothing is shared with LoadImage's loads of the same file.
 int LoadImageFromMemory(const void* file, size_t size);

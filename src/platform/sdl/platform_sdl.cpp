@@ -8,10 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/common/game_files.h"
 #include "platform/common/sound.h"
 #include "platform/platform.h"
 #include "platform/render/present.h"
 #include "platform/render/render.h"
+#include "platform/sdl/display_check.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
 
@@ -30,6 +32,7 @@ int windowHeight = kScreenHeight;
 
 bool started = false;
 bool closed = false;
+bool displayLost = false;  // the X server went away: nothing more can be shown or torn down there
 bool inactive = false;
 SDL_Window* window = nullptr;
 
@@ -123,6 +126,7 @@ void FinishFrameWait() {
 // the display. Gives false when the window already showed this frame. force: the window lost its
 // picture (or never had one); send it all.
 bool Present(bool force) {
+  if (displayLost) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
   const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
@@ -209,6 +213,21 @@ void PumpEvents() {
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
+// One line on standard error, under the window's caption: why the game cannot start or goes on no
+// longer.
+void Complain(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", windowTitle.empty() ? "morutemorute2" : windowTitle.c_str(), what.c_str());
+  std::fflush(stderr);
+}
+
+// The game ends as if its window had been closed. SDL cannot take a window down without its display
+// (it waits for ever for the server's answer), so the window is left to the end of the program.
+void OnDisplayLost() {
+  Complain("the display went away; the game ends");
+  displayLost = true;
+  closed = true;
+}
+
 void DestroyWindow() {
   if (window != nullptr) SDL_DestroyWindow(window);  // frees its surface too
   window = nullptr;
@@ -250,15 +269,35 @@ int PlatformInit() {
   // and no texture in between. (Mesa's software GL under a bare X server can also stall for good
   // in a buffer swap.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
+  sdl_display::SkipDriversThatCannotConnect();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Complain(std::string("no window can be opened: ") + SDL_GetError() + " (" + sdl_display::DisplayVariables() + ")");
+    return -1;
+  }
+  const std::string noWindow = sdl_display::WhyNoWindow();
+  if (!noWindow.empty()) {
+    Complain("no window can be opened: " + noWindow);
+    SDL_Quit();
+    return -1;
+  }
+  std::string whereLooked;
+  if (!game_files::FindGameFolder(&whereLooked)) {
+    Complain(whereLooked);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle.c_str(), whereLooked.c_str(), nullptr);
+    SDL_Quit();
+    return -1;
+  }
 
   Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             windowWidth, windowHeight, flags);
   if (window == nullptr) {
+    Complain(std::string("no window can be opened: ") + SDL_GetError());
     SDL_Quit();
     return -1;
   }
+  displayLost = false;
+  sdl_display::WatchForLoss(window, OnDisplayLost);
   render::Init();
   sound::Init(true);  // without any audio the game runs silent
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_input::Open();
@@ -280,8 +319,12 @@ int PlatformEnd() {
   sound::Shutdown();
   sdl_input::Close();
   render::Shutdown();
-  DestroyWindow();
-  SDL_Quit();
+  if (displayLost) {
+    window = nullptr;
+  } else {
+    DestroyWindow();
+    SDL_Quit();
+  }
   started = false;
   return 0;
 }

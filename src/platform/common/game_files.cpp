@@ -1,0 +1,139 @@
+// Opening and reading game files: regular files only, never a blocking open, a size cap per kind,
+// and the lookup of the folder that holds DATA and MUSIC.
+#include "platform/common/game_files.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <sys/stat.h>
+#include <sys/types.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace game_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string InFolder(const std::string& hostPath) { return Folder() + hostPath; }
+
+#ifdef _WIN32
+
+std::FILE* OpenRegularFile(const std::string& path, uint64_t* bytes) {
+  std::error_code ec;
+  const fs::path p = fs::u8path(path);
+  if (!fs::is_regular_file(p, ec)) return nullptr;  // also keeps device names such as NUL out
+  std::FILE* f = _wfopen(p.c_str(), L"rb");
+  if (f == nullptr) return nullptr;
+  struct _stat64 st;
+  if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+    std::fclose(f);
+    return nullptr;
+  }
+  if (bytes != nullptr) *bytes = static_cast<uint64_t>(st.st_size);
+  return f;
+}
+
+#else
+
+std::FILE* OpenRegularFile(const std::string& path, uint64_t* bytes) {
+  // Looked at before it is opened, so a device is never opened at all; looked at again once open,
+  // in case the name was swapped in between. The open itself cannot block: a FIFO without a
+  // writer opens at once with O_NONBLOCK, and is then refused.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (bytes != nullptr) *bytes = static_cast<uint64_t>(st.st_size);
+  return f;
+}
+
+#endif
+
+bool HasGameFiles(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "DATA", ec) || fs::is_directory(dir / "MUSIC", ec);
+}
+
+}  // namespace
+
+std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes) {
+  return OpenRegularFile(InFolder(hostPath), bytes);
+}
+
+bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out) {
+  out.clear();
+  uint64_t size = 0;
+  std::FILE* f = OpenRegular(hostPath, &size);
+  if (f == nullptr) return false;
+  if (size > mostBytes) {
+    std::fclose(f);
+    return false;
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  data.resize(size == 0 ? 0 : std::fread(data.data(), 1, data.size(), f));
+  // Read on past the size it had (some files tell none), but never past the cap.
+  uint8_t block[16 * 1024];
+  size_t n;
+  while (data.size() <= mostBytes && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+    data.insert(data.end(), block, block + n);
+  }
+  const bool ok = std::ferror(f) == 0 && data.size() <= mostBytes;
+  std::fclose(f);
+  if (ok) out.swap(data);
+  return ok;
+}
+
+bool FindGameFolder(std::string* whereLooked) {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (!ec && HasGameFiles(here)) {
+    SetGameFolder("");
+    return true;
+  }
+  std::string exeFolder;
+  if (char* base = SDL_GetBasePath()) {
+    exeFolder = base;
+    SDL_free(base);
+  }
+  if (!exeFolder.empty() && HasGameFiles(fs::u8path(exeFolder))) {
+    SetGameFolder(exeFolder);
+    return true;
+  }
+  if (whereLooked != nullptr) {
+    *whereLooked = "The game's DATA and MUSIC folders are neither in the working directory (" + here.u8string() +
+                   ") nor beside the program (" + (exeFolder.empty() ? std::string("unknown") : exeFolder) + ")";
+  }
+  return false;
+}
+
+void SetGameFolder(const std::string& folder) {
+  Folder() = folder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') Folder() += '/';
+}
+
+const std::string& GameFolder() { return Folder(); }
+
+}  // namespace game_files

@@ -1,0 +1,45 @@
+// Reading the game's files: only regular files are opened (a FIFO, a device or a directory with a
+// game file's name never blocks or floods a load), each kind of file has a size cap, and names are
+// looked up in the folder the game's files were found in.
+// Internal to the platform and the tools built on it: game code reaches files through platform.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace game_files {
+
+// Far above anything the game ships (pictures of a few KiB, tracks of about 1 MiB), far below what
+// would take long to read and decode: a file of its kind above its cap is refused unread.
+constexpr uint64_t kMostPictureBytes = uint64_t{8} << 20;
+constexpr uint64_t kMostSoundBytes = uint64_t{16} << 20;
+
+enum class Kind { Picture, Sound };
+constexpr uint64_t MostBytes(Kind kind) { return kind == Kind::Picture ? kMostPictureBytes : kMostSoundBytes; }
+
+// Opens a game file (a host path, see HostPath, relative to the game's folder) for binary reading
+// when it is a regular file. Anything else (missing, a directory, a FIFO, a device, a symlink loop)
+// gives nullptr at once, without blocking. *bytes, when given, gets the file's size.
+std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes = nullptr);
+
+// Reads a whole regular file of at most mostBytes bytes (also when it grows while it is read).
+// False, with out empty, for a file that is refused or cannot be read.
+bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out);
+inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& out) {
+  return ReadCapped(hostPath, MostBytes(kind), out);
+}
+
+// Finds the folder holding the game's files: one with a DATA or MUSIC folder in it. The working
+// directory comes first; when it has neither, the folder of the executable. From then on game files
+// are read from the folder found. False when neither has them; *whereLooked then says, in one
+// sentence, which folders were looked in.
+bool FindGameFolder(std::string* whereLooked);
+
+// The folder game files are read from: "" for the working directory, else a path ending in a
+// separator. Tests and tools may set it; FindGameFolder sets it.
+void SetGameFolder(const std::string& folder);
+const std::string& GameFolder();
+
+}  // namespace game_files

@@ -1,0 +1,26 @@
+// What a sound file image holds, read from its headers before the mixer decodes it: whether it is
+// a kind the game ships, and at most how long it decodes.
+// Internal to the platform: the sound store asks before every decode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sound_probe {
+
+// The longest sound decoded whole, in bytes of the mixer's samples: 40 MiB is nearly four minutes
+// at 44.1 kHz, 16-bit stereo, where the game's longest track lasts about 70 s.
+constexpr uint64_t kMostDecodedBytes = uint64_t{40} << 20;
+
+// Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3, with a sane rate and
+// channel count. Anything else would reach SDL_mixer's module players, which take nearly any bytes
+// for a tracker file.
+bool LooksLikeSupportedAudio(const uint8_t* d, size_t size);
+
+// At most how many bytes the mixer makes of the file image when it decodes it whole into 16-bit
+// samples at outRate with outChannels channels: exact for WAV, from the frames for MP3 and the
+// packets for Ogg Vorbis, and for bytes that hold no frame, what the densest frames could make of
+// them. UINT64_MAX for an image LooksLikeSupportedAudio refuses.
+uint64_t DecodedBytesBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t outChannels);
+
+}  // namespace sound_probe

@@ -1,0 +1,29 @@
+// The SDL backend's dealings with the display itself: whether SDL found a display to open a window
+// on, and what happens when the display goes away while the game runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace sdl_display {
+
+// Before SDL's video starts: leaves out of SDL's tries a driver that cannot connect and would
+// print a line of its own on standard error (Wayland without a runtime folder). Only when the
+// user named no driver in SDL_VIDEODRIVER.
+void SkipDriversThatCannotConnect();
+
+// What the environment says about displays, for a message: "DISPLAY is \":7\"", "DISPLAY is not set".
+std::string DisplayVariables();
+
+// After SDL's video has started: empty when windows can be shown, else why not. SDL falls back
+// on its own to a driver without windows (offscreen, dummy) when no display answers; that counts
+// as no display unless SDL_VIDEODRIVER in the environment names that driver.
+std::string WhyNoWindow();
+
+// Watches the window's X display, where there is one: when the X server goes away, a line goes to
+// standard error and onLost is called (once), instead of Xlib ending the program from inside
+// whatever call noticed. Nothing happens on other systems.
+void WatchForLoss(SDL_Window* window, void (*onLost)());
+
+}  // namespace sdl_display
