@@ -1,8 +1,11 @@
 // Broken files and early quits. Every file the game loads is broken five ways (missing, empty, cut
 // in half, first byte flipped, random bytes of the same size), and every scene that loads it runs
-// on it for 300 frames; every scene is quit by closing the window and by Escape before its first
-// frame, on it, in the middle of its loads and in mid-play. Nothing may crash or hang, and the only
-// early end is stage 2's, with its message box, when its music fails.
+// on it for 300 frames; every file is also replaced by things a load must refuse unread (a
+// directory, a FIFO, a symlink loop, /dev/zero, a file past its size cap, a picture declaring a
+// huge size, a packed music declaring too much), each under every scene, with a time limit; every
+// scene is quit by closing the window and by Escape before its first frame, on it, in the middle
+// of its loads and in mid-play. Nothing may crash or hang, and the only early end is stage 2's,
+// with its message box, when its music fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +21,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "audio/lzs.h"
+#include "platform/common/game_files.h"
 #include "shell/shell.h"
 #include "stage/stage.h"
 #include "story/story.h"
+#include "support/bad_files.h"
+#include "support/deadline.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -283,6 +292,128 @@ INSTANTIATE_TEST_SUITE_P(, FaultMatrix,
                                            FaultCase{"first_byte_flipped", Fault::FirstByteFlipped},
                                            FaultCase{"random_bytes", Fault::RandomBytes}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---- Files that are refused unread ----------------------------------------------------------------
+
+// Faults a load must refuse before it reads or decodes much: things that are not regular files, a
+// file past its kind's size cap, a picture header declaring a huge size, a packed title music that
+// declares more than may be unpacked. A refused file is a missing file: the load is recorded with
+// handle -1 and every scene plays on (stage 2 ends with its message box, as without its music).
+enum class Refusal { Directory, Fifo, SymlinkLoop, DevZero, PastTheCap, HugeDimensions, HugeUnpackedSize };
+
+struct RefusalCase {
+  const char* name;
+  Refusal refusal;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+bool IsPicture(const std::string& file) { return fs::path(file).extension() == ".png"; }
+
+// Whether the fault has a form for this file (a picture header only for pictures, and so on).
+bool Applies(Refusal refusal, const std::string& file) {
+  if (refusal == Refusal::HugeDimensions) return IsPicture(file);
+  if (refusal == Refusal::HugeUnpackedSize) return file == kTitleMusicFile;
+  return true;
+}
+
+uint64_t SizeCapOf(const std::string& file) {
+  if (IsPicture(file)) return game_files::kMostPictureBytes;
+  if (file == kTitleMusicFile) return kMostPackedFileBytes;
+  return game_files::kMostSoundBytes;
+}
+
+// Puts the faulty thing at place, instead of the good file.
+void PutRefusal(Refusal refusal, const fs::path& good, const fs::path& place, const std::string& file) {
+  fs::remove(place);
+  switch (refusal) {
+    case Refusal::Directory:
+      fs::create_directory(place);
+      break;
+    case Refusal::Fifo:
+      ASSERT_EQ(mkfifo(place.c_str(), 0600), 0);
+      break;
+    case Refusal::SymlinkLoop:
+      fs::create_symlink(place.filename(), place);
+      break;
+    case Refusal::DevZero:
+      fs::create_symlink("/dev/zero", place);
+      break;
+    case Refusal::PastTheCap:
+      // The good file, then zeros up to one byte past the cap (a sparse file, nothing written).
+      // Trailing bytes are ignored after a picture's end and a packed file's stream, so without
+      // the cap these would load.
+      fs::copy_file(good, place);
+      fs::resize_file(place, SizeCapOf(file) + 1);
+      break;
+    case Refusal::HugeDimensions:
+      WriteBytes(place, bad_files::PngDeclaring(30000, 30000));
+      break;
+    case Refusal::HugeUnpackedSize:
+      // One byte past the cap of real silence: without the cap it unpacks and plays.
+      WriteBytes(place, bad_files::PackedSilentWav(kMostUnpackedBytes - 43));
+      break;
+  }
+}
+
+class RefusedFiles : public ::testing::TestWithParam<RefusalCase> {
+ protected:
+  void TearDown() override { harness::SetFrameHook(nullptr); }
+};
+
+TEST_P(RefusedFiles, EveryFileRefusedUnderEveryScene) {
+  const RefusalCase rc = GetParam();
+  const auto& byFile = ScenesByFile();
+  GameFolder folder(std::string("refused_") + rc.name);
+  std::set<std::string> refused;
+  for (const auto& entry : byFile) {
+    const std::string& file = entry.first;
+    if (!Applies(rc.refusal, file)) continue;
+    PutRefusal(rc.refusal, fs::canonical(fs::path(MM2_BUILD_DIR) / file), folder.dir() / file, file);
+    refused.insert(file);
+  }
+  ASSERT_FALSE(refused.empty());
+
+  InFolder here(folder.dir());
+  for (const SceneCase& scene : kScenes) {
+    SCOPED_TRACE(std::string(rc.name) + " under " + scene.name);
+    const Deadline deadline(std::string("RefusedFiles ") + rc.name + " under " + scene.name, std::chrono::seconds(60));
+    const Outcome o = Play(scene, "");
+    // Every load is still there, refused like a missing file.
+    std::set<std::string> expected;
+    for (const auto& [file, scenes] : byFile) {
+      if (std::find(scenes.begin(), scenes.end(), &scene) != scenes.end()) expected.insert(file);
+    }
+    EXPECT_EQ(o.filesLoaded, expected);
+    for (const auto& load : harness::Loads()) {
+      const std::string file = load.kind == harness::LoadRecord::SoundFromMemory ? kTitleMusicFile : FolderPath(load.path);
+      if (refused.count(file) != 0) EXPECT_EQ(load.handle, -1) << file;
+    }
+    if (scene.step.scene == Scene::Title) EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
+
+    const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&
+                              (refused.count("MUSIC/d.mp3") != 0 || refused.count("MUSIC/seisai.mp3") != 0);
+    if (stage2Silent) {
+      EXPECT_EQ(o.result, StageQuit);
+      EXPECT_EQ(o.messageBoxes, std::vector<std::string>{std::string(kCaption) + ": 読み込みえらー"});
+      continue;
+    }
+    EXPECT_TRUE(o.messageBoxes.empty());
+    if (o.result == -1) {
+      EXPECT_EQ(o.flips, kPlayFrames);
+    } else {
+      EXPECT_NE(NextScene(scene.step, o.result).scene, Scene::End);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedFiles,
+                         ::testing::Values(RefusalCase{"directory", Refusal::Directory}, RefusalCase{"fifo", Refusal::Fifo},
+                                           RefusalCase{"symlink_loop", Refusal::SymlinkLoop},
+                                           RefusalCase{"dev_zero", Refusal::DevZero},
+                                           RefusalCase{"past_the_size_cap", Refusal::PastTheCap},
+                                           RefusalCase{"huge_dimensions", Refusal::HugeDimensions},
+                                           RefusalCase{"huge_unpacked_size", Refusal::HugeUnpackedSize}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // ---- Pictures whose chunks do not add up ----------------------------------------------------------
 

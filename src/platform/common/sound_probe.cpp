@@ -26,10 +26,9 @@ bool SaneFormat(uint32_t channels, uint32_t rate) {
   return channels >= 1 && channels <= kMostFileChannels && rate >= kLowestRate && rate <= kHighestRate;
 }
 
-// Bytes of the mixer's samples that `frames` sample frames at `rate` become (rounded up, as a
-// resampler may give one frame more).
+// Bytes of the mixer's samples that `frames` sample frames at `rate` become (rounded up).
 uint64_t MixerBytes(uint64_t frames, uint32_t rate, uint32_t outRate, uint32_t outChannels) {
-  return (frames * outRate / rate + 1) * outChannels * 2;
+  return (frames * outRate + rate - 1) / rate * outChannels * 2;
 }
 
 struct WavFormat {
