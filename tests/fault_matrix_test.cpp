@@ -139,15 +139,8 @@ const std::map<std::string, std::vector<const SceneCase*>>& ScenesByFile() {
   return byFile;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using bad_files::ReadBytes;
+using bad_files::WriteBytes;
 
 enum class Fault { Missing, Empty, CutInHalf, FirstByteFlipped, RandomBytes };
 

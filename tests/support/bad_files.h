@@ -9,6 +9,10 @@
 
 namespace bad_files {
 
+// A whole file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // Sets the CRC of every whole chunk of a PNG file image that follows the signature, so that bytes
 // changed inside a chunk still pass libpng's check. Stops at the first chunk cut off by the end.
 void FixPngCrcs(uint8_t* data, size_t size);
