@@ -21,74 +21,11 @@ case_name="$3"
 caption="もるてもるて２"
 title_error="    File open Error!!"
 
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "FAIL: $tool is missing (scripts/setup installs it)"
-    exit 1
-  fi
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-    kill -KILL "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  for f in "$work"/game.out "$work"/game.err; do
-    if [ -s "$f" ]; then
-      echo "--- $(basename "$f")"
-      tail -n 20 "$f"
-    fi
-  done
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-  local tenths="$1"
-  shift
-  local i
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to $1 tenths of a second for the game to end; sets exit_code.
-wait_for_exit() {
-  local tenths="$1" i
-  for ((i = 0; i < tenths; i++)); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      exit_code=$?
-      game_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool import convert
 
 # ---- A private X server on a display number it picks itself ------------------------------------
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_for 100 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb
 export SDL_AUDIODRIVER=dummy
 
 # ---- Start the game ----------------------------------------------------------------------------
@@ -100,32 +37,18 @@ if [ "$case_name" = "escape-no-music" ]; then
 fi
 frame_log=""
 if [ "$case_name" = "frame-log" ]; then frame_log="$work/frames.log"; fi
-(cd "$run_dir" && MM2_FRAME_LOG="$frame_log" exec "$exe") >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-
-window=""
-find_window() {
-  kill -0 "$game_pid" 2>/dev/null || return 0
-  window="$(xdotool search --onlyvisible --class morutemorute2 2>/dev/null | head -n 1)"
-  [ -n "$window" ]
-}
-wait_for 150 find_window || fail "no window within 15 s"
+export MM2_FRAME_LOG="$frame_log"
+start_game "$exe" "$run_dir"
+wait_for_window 150 || fail "no window within 15 s"
 [ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
 
 name="$(xdotool getwindowname "$window")"
 [ "$name" = "$caption" ] || fail "window caption is '$name', not '$caption'"
 
 # The title is drawn on the first frame: wait until something bright is on the screen.
-bright=""
-screen_has_picture() {
-  import -window root "$work/screen.png" 2>/dev/null || return 1
-  bright="$(convert "$work/screen.png" -format '%[fx:maxima]' info: 2>/dev/null)"
-  awk -v b="${bright:-0}" 'BEGIN { exit !(b > 0.5) }'
-}
-wait_for 100 screen_has_picture || fail "the screen stays black (brightest value ${bright:-none})"
+wait_for_picture 100 || fail "the screen stays black (brightest value ${bright:-none})"
 
 # ---- End it -------------------------------------------------------------------------------------
-exit_code=""
 case "$case_name" in
   escape | escape-no-music)
     xdotool windowfocus --sync "$window" || fail "could not focus the window"

@@ -1,0 +1,104 @@
+# Shared by the end-to-end scripts (sourced, not run): a scratch folder removed at exit, a private
+# X server on a display number it picks itself, the game started in the background, and waits with
+# time limits. Before sourcing, a script sets case_name (for messages).
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+exit_code=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+    kill -KILL "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM
+
+# Fails the case, showing the end of what the game printed.
+fail() {
+  echo "FAIL ($case_name): $*"
+  for f in "$work"/game.out "$work"/game.err; do
+    if [ -s "$f" ]; then
+      echo "--- $(basename "$f")"
+      tail -n 20 "$f"
+    fi
+  done
+  exit 1
+}
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
+  done
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+  local tenths="$1"
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $1 tenths of a second for the game to end; sets exit_code.
+wait_for_exit() {
+  local tenths="$1" i
+  for ((i = 0; i < tenths; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      exit_code=$?
+      game_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A private X server (xvfb_pid, DISPLAY); $1 is the screen size, 640x480x24 when not given.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  display_ready() { [ -s "$work/display" ]; }
+  wait_for 100 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+}
+
+# Starts the game executable $1 in folder $2 (output in $work/game.out and game.err); sets game_pid.
+start_game() {
+  (cd "$2" && exec "$1") >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+}
+
+# Waits up to $1 tenths of a second for the game's window; sets window (empty if the game ended).
+window=""
+wait_for_window() {
+  find_window() {
+    kill -0 "$game_pid" 2>/dev/null || return 0
+    window="$(xdotool search --onlyvisible --class morutemorute2 2>/dev/null | head -n 1)"
+    [ -n "$window" ]
+  }
+  wait_for "$1" find_window
+}
+
+# Waits up to $1 tenths of a second until something bright is on the screen; sets bright.
+bright=""
+wait_for_picture() {
+  screen_has_picture() {
+    import -window root "$work/screen.png" 2>/dev/null || return 1
+    bright="$(convert "$work/screen.png" -format '%[fx:maxima]' info: 2>/dev/null)"
+    awk -v b="${bright:-0}" 'BEGIN { exit !(b > 0.5) }'
+  }
+  wait_for "$1" screen_has_picture
+}
