@@ -1,11 +1,23 @@
 // Fuzz target: a picture file image decoded the way LoadImage decodes what it reads from disk,
-// then drawn plain and turned, and freed.
+// then drawn plain and turned, and freed. Its mutator sets every chunk's CRC after libFuzzer's
+// change, so changed headers and data get past libpng's check to the decoder (and dimension bombs
+// to the size check); fuzz/image.dict names the chunk types.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/platform.h"
 #include "platform/render/render.h"
+#include "support/bad_files.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  size = LLVMFuzzerMutate(data, size, maxSize);
+  // One mutation in four is left as it is, so the checks of broken files keep being tried.
+  if (seed % 4 != 0) bad_files::FixPngCrcs(data, size);
+  return size;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetLogOutput(0);

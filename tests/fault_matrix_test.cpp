@@ -379,9 +379,13 @@ TEST_P(RefusedFiles, EveryFileRefusedUnderEveryScene) {
     EXPECT_EQ(o.filesLoaded, expected);
     for (const auto& load : harness::Loads()) {
       const std::string file = load.kind == harness::LoadRecord::SoundFromMemory ? kTitleMusicFile : FolderPath(load.path);
-      if (refused.count(file) != 0) EXPECT_EQ(load.handle, -1) << file;
+      if (refused.count(file) != 0) {
+        EXPECT_EQ(load.handle, -1) << file;
+      }
     }
-    if (scene.step.scene == Scene::Title) EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
+    if (scene.step.scene == Scene::Title) {
+      EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
+    }
 
     const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&
                               (refused.count("MUSIC/d.mp3") != 0 || refused.count("MUSIC/seisai.mp3") != 0);

@@ -109,7 +109,7 @@ TEST_F(FileCapsTest, PicturesLargerThanTheCapAreRefusedFromTheirHeader) {
     if (c.declaredOnly) {
       WriteBytes("DATA/p.png", bad_files::PngDeclaring(c.width, c.height));
     } else {
-      ASSERT_TRUE(bad_files::WriteBlackPng("DATA/p.png", c.width, c.height));
+      ASSERT_TRUE(bad_files::WritePng("DATA/p.png", c.width, c.height, false));
     }
     const int image = LoadImage("DATA\\p.png", 0);
     int w = 0, h = 0;
@@ -188,10 +188,6 @@ TEST_F(FileCapsTest, SoundsLongerThanTheCapAreRefusedBeforeDecoding) {
   std::vector<uint8_t> strayBytes = ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3");
   std::mt19937 random(12);
   for (int i = 0; i < 64 * 1024; ++i) strayBytes.push_back(static_cast<uint8_t>(random()));
-  std::vector<uint8_t> lowRateWav = bad_files::SilentWav(1 << 20);
-  lowRateWav[22] = 1;                                   // mono
-  lowRateWav[24] = 0xA0, lowRateWav[25] = 0x0F;         // 4000 Hz
-  lowRateWav[32] = 1, lowRateWav[34] = 8;               // 8-bit samples
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -200,7 +196,7 @@ TEST_F(FileCapsTest, SoundsLongerThanTheCapAreRefusedBeforeDecoding) {
   const Case cases[] = {
       {"WAV of exactly the cap", bad_files::SilentWav(kCap), true},
       {"WAV one sample frame past the cap", bad_files::SilentWav(kCap + 4), false},
-      {"small WAV that swells past the cap at the mixer's rate", lowRateWav, false},
+      {"small WAV that swells past the cap at the mixer's rate", bad_files::SilentWav(1 << 20, 1, 8, 4000), false},
       {"MP3 of two minutes", RepeatedEffect(120), true},
       {"MP3 of five minutes", RepeatedEffect(300), false},
       {"MP3 followed by 64 KiB of stray bytes", strayBytes, false},

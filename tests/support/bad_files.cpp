@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 
 namespace bad_files {
 namespace {
@@ -49,21 +50,19 @@ std::vector<uint8_t> Header(uint32_t width, uint32_t height, uint8_t colourType)
   return ihdr;
 }
 
-// The 44 bytes before the samples of a 44.1 kHz, 16-bit stereo PCM WAV file.
-std::vector<uint8_t> WavHeader(uint32_t dataBytes) {
-  constexpr uint16_t kChannels = 2, kBits = 16;
-  constexpr uint32_t kRate = 44100;
+// The 44 bytes before the samples of a PCM WAV file.
+std::vector<uint8_t> WavHeader(uint32_t dataBytes, uint16_t channels = 2, uint16_t bits = 16, uint32_t rate = 44100) {
   std::vector<uint8_t> wav;
   wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
   PutLe32(wav, 36 + dataBytes);
   wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   PutLe32(wav, 16);
   PutLe16(wav, 1);  // PCM
-  PutLe16(wav, kChannels);
-  PutLe32(wav, kRate);
-  PutLe32(wav, kRate * kChannels * kBits / 8);
-  PutLe16(wav, kChannels * kBits / 8);
-  PutLe16(wav, kBits);
+  PutLe16(wav, channels);
+  PutLe32(wav, rate);
+  PutLe32(wav, rate * channels * bits / 8);
+  PutLe16(wav, static_cast<uint16_t>(channels * bits / 8));
+  PutLe16(wav, bits);
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   PutLe32(wav, dataBytes);
   return wav;
@@ -108,11 +107,11 @@ std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
   return png;
 }
 
-bool WriteBlackPng(const std::string& path, uint32_t width, uint32_t height) {
+bool WritePng(const std::string& path, uint32_t width, uint32_t height, bool rgba, uint32_t noisyRows) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
   std::vector<uint8_t> head(kPngSignature, kPngSignature + sizeof kPngSignature);
-  PutChunk(head, "IHDR", Header(width, height, 0));
+  PutChunk(head, "IHDR", Header(width, height, rgba ? 6 : 0));
   if (std::fwrite(head.data(), 1, head.size(), f.get()) != head.size()) return false;
 
   // One data chunk, written as it is deflated; its length and CRC are known only at the end.
@@ -124,12 +123,14 @@ bool WriteBlackPng(const std::string& path, uint32_t width, uint32_t height) {
 
   z_stream z{};
   if (deflateInit(&z, 9) != Z_OK) return false;
-  const std::vector<uint8_t> row(size_t{width} + 1, 0);  // filter byte "none", then the pixels
+  std::vector<uint8_t> row(size_t{width} * (rgba ? 4 : 1) + 1, 0);  // filter byte "none", then the pixels
   std::vector<uint8_t> out(1 << 16);
+  std::mt19937 noise(7);
   bool ok = true;
   for (uint32_t y = 0; y <= height && ok; ++y) {
     const bool last = y == height;
-    z.next_in = const_cast<Bytef*>(row.data());
+    for (size_t i = 1; i < row.size(); ++i) row[i] = y < noisyRows ? static_cast<uint8_t>(noise()) : 0;
+    z.next_in = row.data();
     z.avail_in = last ? 0 : static_cast<uInt>(row.size());
     int status;
     do {
@@ -155,8 +156,8 @@ bool WriteBlackPng(const std::string& path, uint32_t width, uint32_t height) {
   return std::fwrite(lengthBytes.data(), 1, 4, f.get()) == 4;
 }
 
-std::vector<uint8_t> SilentWav(uint32_t dataBytes) {
-  std::vector<uint8_t> wav = WavHeader(dataBytes);
+std::vector<uint8_t> SilentWav(uint32_t dataBytes, uint16_t channels, uint16_t bits, uint32_t rate) {
+  std::vector<uint8_t> wav = WavHeader(dataBytes, channels, bits, rate);
   wav.resize(wav.size() + dataBytes, 0);
   return wav;
 }

@@ -22,12 +22,13 @@ void FixPngCrcs(uint8_t* data, size_t size);
 // the header allocates for the whole picture before it finds the rows missing.
 std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height);
 
-// Writes a complete, valid PNG file of width x height black pixels (8-bit grey), every row there,
-// deflated as tightly as zlib can. A 30000 x 30000 picture takes a few seconds and about 3.5 MB.
-bool WriteBlackPng(const std::string& path, uint32_t width, uint32_t height);
+// Writes a complete, valid PNG file of width x height pixels, 8-bit grey or RGBA, every row there,
+// deflated as tightly as zlib can: the first noisyRows rows random bytes (always the same), the
+// rest black. A black 30000 x 30000 grey picture takes a few seconds and about 1 MB.
+bool WritePng(const std::string& path, uint32_t width, uint32_t height, bool rgba, uint32_t noisyRows = 0);
 
-// A WAV file image of silence: 44.1 kHz, 16-bit stereo, dataBytes bytes of samples.
-std::vector<uint8_t> SilentWav(uint32_t dataBytes);
+// A WAV file image of silence: PCM, dataBytes bytes of samples (44.1 kHz 16-bit stereo unless told).
+std::vector<uint8_t> SilentWav(uint32_t dataBytes, uint16_t channels = 2, uint16_t bits = 16, uint32_t rate = 44100);
 
 // The title music's packed file around a silent WAV (see SilentWav) of dataBytes bytes of samples:
 // 44 + dataBytes bytes unpacked, about 3 bytes per 254 of them packed.

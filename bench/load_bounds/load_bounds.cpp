@@ -1,0 +1,122 @@
+// morutemorute2-load-bounds: one load of one file, timed, with the peak memory it added; and the
+// worst files of each kind, built. scripts/load-bounds runs it once per file and run, each in a
+// fresh process, and prints the medians.
+//
+//   morutemorute2-load-bounds make DIR        writes the built worst files into DIR/DATA and DIR/MUSIC
+//   morutemorute2-load-bounds load KIND PATH  from the working directory, loads PATH (a game path
+//                                             such as DATA\p.png) as the game loads its kind
+//                                             (picture: LoadImage; sound: LoadSound; packed: the
+//                                             title's OpenGameFile and LoadCompressedSound) on the
+//                                             headless platform, and prints
+//                                             "MILLISECONDS EXTRA_PEAK_KIB HANDLE"
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/lzs.h"
+#include "platform/common/game_files.h"
+#include "platform/platform.h"
+#include "platform/render/render.h"
+#include "platform/common/sound_probe.h"
+#include "support/bad_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A line of /proc/self/status, in KiB ("VmRSS", "VmHWM").
+long StatusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
+  }
+  return -1;
+}
+
+// Resets the peak resident size to the present one (Linux 4.0 and later).
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear);
+}
+
+int Load(const std::string& kind, const std::string& path) {
+  if (kind == "picture") return LoadImage(path.c_str(), 0);
+  if (kind == "sound") return LoadSound(path.c_str(), 3, -1);
+  if (kind == "packed") {
+    std::FILE* file = OpenGameFile(path.c_str());
+    return file != nullptr ? LoadCompressedSound(file) : -1;
+  }
+  return -2;
+}
+
+int Measure(const std::string& kind, const std::string& path) {
+  if (PlatformInit() != 0) return 1;
+  // Warm the decoders up on a file of the same kind, so their one-time set-up is not counted.
+  // (Another file than the good ones measured: loads of one file share what it decoded.)
+  Load(kind, kind == "picture" ? "DATA\\jiki.png" : kind == "sound" ? "MUSIC\\start01.mp3" : "MUSIC\\pimmo-fly.lzs");
+  if (!ResetPeak()) {
+    std::fprintf(stderr, "cannot reset the peak resident size\n");
+    return 1;
+  }
+  const long before = StatusKib("VmRSS");
+  const auto start = std::chrono::steady_clock::now();
+  const int handle = Load(kind, path);
+  const auto end = std::chrono::steady_clock::now();
+  const long peak = StatusKib("VmHWM");
+  if (handle == -2) return 2;
+  std::printf("%.3f %ld %d\n", std::chrono::duration<double, std::milli>(end - start).count(), peak - before, handle);
+  PlatformEnd();
+  return 0;
+}
+
+bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  bad_files::WriteBytes(p.string(), bytes);
+  return fs::file_size(p) == bytes.size();
+}
+
+// The files of each kind that only a program can build: pictures, WAVs and packed files at and past
+// their caps. scripts/load-bounds adds the rest with shell tools (FIFOs, sparse files, MP3s).
+int Make(const fs::path& dir) {
+  fs::create_directories(dir / "DATA");
+  fs::create_directories(dir / "MUSIC");
+  constexpr uint32_t kSide = render::kMostPictureSide;
+  const uint32_t decodedCap = static_cast<uint32_t>(sound_probe::kMostDecodedBytes);
+  bool ok = true;
+  // A valid 30000 x 30000 picture, and one whose header alone declares that size.
+  if (!fs::exists(dir / "DATA/valid-30000.png")) ok = ok && bad_files::WritePng((dir / "DATA/valid-30000.png").string(), 30000, 30000, true);
+  ok = ok && Write(dir / "DATA/declared-30000.png", bad_files::PngDeclaring(30000, 30000));
+  // The largest picture that loads, as hard to decode as its file cap allows: noise in its first
+  // rows, about 7 MiB.
+  ok = ok && bad_files::WritePng((dir / "DATA/largest.png").string(), kSide, kSide, true, kSide * 7 / 16);
+  // The longest WAV that is decoded: 8-bit mono, four times its size once decoded.
+  ok = ok && Write(dir / "MUSIC/wav-at-decoded-cap.wav", bad_files::SilentWav(decodedCap / 4, 1, 8, 44100));
+  // Packed title music: the most that unpacks, one byte more, and 2 GB.
+  ok = ok && Write(dir / "MUSIC/packed-at-cap.lzs", bad_files::PackedSilentWav(kMostUnpackedBytes - 44));
+  ok = ok && Write(dir / "MUSIC/packed-past-cap.lzs", bad_files::PackedSilentWav(kMostUnpackedBytes - 43));
+  if (!fs::exists(dir / "MUSIC/packed-2gb.lzs")) ok = ok && Write(dir / "MUSIC/packed-2gb.lzs", bad_files::PackedSilentWav(0x7fffff00u));
+  // Ten seconds of a tone, for the script to encode and repeat into an hour of MP3.
+  std::vector<uint8_t> tone = bad_files::SilentWav(10 * 44100 * 4);
+  for (size_t i = 44, n = 0; i + 4 <= tone.size(); i += 4, ++n) {
+    const auto v = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440.0 * static_cast<double>(n) / 44100));
+    for (size_t c = 0; c < 4; c += 2) std::memcpy(&tone[i + c], &v, 2);
+  }
+  ok = ok && Write(dir / "MUSIC/tone-10s.wav", tone);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "load") == 0) return Measure(argv[2], argv[3]);
+  std::fputs("usage: morutemorute2-load-bounds make DIR | load picture|sound|packed PATH\n", stderr);
+  return 2;
+}
