@@ -59,6 +59,8 @@ int GetPadInput(int inputType);  // keyboard and joypad 1 folded into pad bits
 
 // ---- Drawing --------------------------------------------------------------------------------
 int MakeColor(int r, int g, int b);
+// PNG files. -1 for a missing file, and for one refused unread: not a regular file, above 8 MiB, or
+// declaring more than 2048 pixels a side.
 int LoadImage(const char* path, int flag);
 int DeleteImage(int image, int logFlag);
 int GetImageSize(int image, int* width, int* height);
@@ -77,7 +79,9 @@ constexpr int kPlayOnce = 1;
 constexpr int kPlayLoop = 3;
 
 // WAV, MP3 or Ogg Vorbis. An effect (up to ten seconds) is decoded whole and bufferCount plays of
-// it can overlap; a longer sound (music) is decoded while it plays, and one plays at a time.
+// it can overlap; a longer sound (music) is decoded while it plays, and one plays at a time. -1 for
+// a missing file, and for one refused unread: not a regular file, above 16 MiB, or decoding to more
+// than 40 MiB (nearly four minutes).
 int LoadSound(const char* path, int bufferCount, int reuseHandle);
 // As LoadSound, from a file image in memory, with one play buffer; data may be freed at once.
 int LoadSoundFromMemory(const void* data, int size, int reuseHandle);
