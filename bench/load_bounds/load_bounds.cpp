@@ -3,6 +3,7 @@
 // fresh process, and prints the medians.
 //
 //   morutemorute2-load-bounds make DIR        writes the built worst files into DIR/DATA and DIR/MUSIC
+//   morutemorute2-load-bounds pack IN OUT     packs IN into the title music's format as it is
 //   morutemorute2-load-bounds load KIND PATH  from the working directory, loads PATH (a game path
 //                                             such as DATA\p.png) as the game loads its kind
 //                                             (picture: LoadImage; sound: LoadSound; packed: the
@@ -77,6 +78,18 @@ int Measure(const std::string& kind, const std::string& path) {
   return 0;
 }
 
+// The title music's packed format around a file as it is: a marker above 255 makes every byte of
+// the stream a literal.
+std::vector<uint8_t> PackedAsItIs(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> packed(kLzsHeaderSize);
+  const uint32_t header[3] = {static_cast<uint32_t>(file.size()), static_cast<uint32_t>(kLzsHeaderSize + file.size()), 256};
+  for (int field = 0; field < 3; ++field) {
+    for (int i = 0; i < 4; ++i) packed[4 * field + i] = static_cast<uint8_t>(header[field] >> (8 * i));
+  }
+  packed.insert(packed.end(), file.begin(), file.end());
+  return packed;
+}
+
 bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
   bad_files::WriteBytes(p.string(), bytes);
   return fs::file_size(p) == bytes.size();
@@ -97,9 +110,11 @@ int Make(const fs::path& dir) {
   // rows, about 7 MiB.
   ok = ok && bad_files::WritePng((dir / "DATA/largest.png").string(), kSide, kSide, true, kSide * 7 / 16);
   // The longest WAV that is decoded: 8-bit mono, four times its size once decoded.
-  ok = ok && Write(dir / "MUSIC/wav-at-decoded-cap.wav", bad_files::SilentWav(decodedCap / 4, 1, 8, 44100));
-  // Packed title music: the most that unpacks, one byte more, and 2 GB.
-  ok = ok && Write(dir / "MUSIC/packed-at-cap.lzs", bad_files::PackedSilentWav(kMostUnpackedBytes - 44));
+  const std::vector<uint8_t> wav = bad_files::SilentWav(decodedCap / 4, 1, 8, 44100);
+  ok = ok && Write(dir / "MUSIC/wav-at-decoded-cap.wav", wav);
+  // Packed title music: an 8-bit mono WAV as big as unpacks, one byte more, and 2 GB.
+  ok = ok && Write(dir / "MUSIC/packed-wav-at-cap.lzs",
+                   PackedAsItIs(bad_files::SilentWav(kMostUnpackedBytes - 44, 1, 8, 44100)));
   ok = ok && Write(dir / "MUSIC/packed-past-cap.lzs", bad_files::PackedSilentWav(kMostUnpackedBytes - 43));
   if (!fs::exists(dir / "MUSIC/packed-2gb.lzs")) ok = ok && Write(dir / "MUSIC/packed-2gb.lzs", bad_files::PackedSilentWav(0x7fffff00u));
   // Ten seconds of a tone, for the script to encode and repeat into an hour of MP3.
@@ -117,6 +132,9 @@ int Make(const fs::path& dir) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "load") == 0) return Measure(argv[2], argv[3]);
-  std::fputs("usage: morutemorute2-load-bounds make DIR | load picture|sound|packed PATH\n", stderr);
+  if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {
+    return Write(argv[3], PackedAsItIs(bad_files::ReadBytes(argv[2]))) ? 0 : 1;
+  }
+  std::fputs("usage: morutemorute2-load-bounds make DIR | pack IN OUT | load picture|sound|packed PATH\n", stderr);
   return 2;
 }

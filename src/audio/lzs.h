@@ -23,10 +23,10 @@ LzsHeader ReadLzsHeader(const uint8_t* file);
 // off, or fewer bytes than the unpacked size. Never reads or writes outside the two buffers.
 long long UnpackCompressedData(const uint8_t* file, size_t fileSize, uint8_t* out, size_t outSize);
 
-// The largest packed file read, and the largest unpacked size believed. The unpacked image is a
-// sound file, so it has a sound file's cap; the title music unpacks to about 1 MiB.
+// The largest packed file read, and the largest unpacked size believed: the title music unpacks to
+// about 1 MiB. The unpacked image is alive while it decodes, so its cap is kept small.
 constexpr uint32_t kMostPackedFileBytes = uint32_t{16} << 20;
-constexpr uint32_t kMostUnpackedBytes = uint32_t{16} << 20;
+constexpr uint32_t kMostUnpackedBytes = uint32_t{4} << 20;
 
 // Reads the whole stream, unpacks it and gives a sound handle from LoadSoundFromMemory, or -1.
 // A file above kMostPackedFileBytes, or declaring more than kMostUnpackedBytes, is refused before

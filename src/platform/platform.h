@@ -80,8 +80,8 @@ constexpr int kPlayLoop = 3;
 
 // WAV, MP3 or Ogg Vorbis. An effect (up to ten seconds) is decoded whole and bufferCount plays of
 // it can overlap; a longer sound (music) is decoded while it plays, and one plays at a time. -1 for
-// a missing file, and for one refused unread: not a regular file, above 16 MiB, or decoding to more
-// than 40 MiB (nearly four minutes).
+// a missing file, and for one refused unread: not a regular file, above 16 MiB, or longer than ten
+// minutes (than 142 s, where it would be decoded whole).
 int LoadSound(const char* path, int bufferCount, int reuseHandle);
 // As LoadSound, from a file image in memory, with one play buffer; data may be freed at once.
 int LoadSoundFromMemory(const void* data, int size, int reuseHandle);

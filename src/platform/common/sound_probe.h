@@ -8,9 +8,10 @@
 
 namespace sound_probe {
 
-// The longest sound decoded whole, in bytes of the mixer's samples: 40 MiB is nearly four minutes
-// at 44.1 kHz, 16-bit stereo, where the game's longest track lasts about 70 s.
-constexpr uint64_t kMostDecodedBytes = uint64_t{40} << 20;
+// The longest sound decoded whole, in bytes of the mixer's samples: 32 MiB is 190 s at 44.1 kHz,
+// 16-bit stereo, where the game's longest track lasts about 70 s. While it decodes, the mixer holds
+// about twice that (SDL converts through 32-bit samples), so a sound costs at most about 64 MiB.
+constexpr uint64_t kMostDecodedBytes = uint64_t{32} << 20;
 
 // Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3, with a sane rate and
 // channel count. Anything else would reach SDL_mixer's module players, which take nearly any bytes
