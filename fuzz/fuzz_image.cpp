@@ -4,45 +4,30 @@
 // to the size check); fuzz/image.dict names the chunk types.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
 #include "platform/render/render.h"
+#include "repairing_mutator.h"
 #include "support/bad_files.h"
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
-namespace {
-
-// How many inputs got through to a decoded picture, printed at the end: the mutator is there to
-// raise it (libpng itself is not instrumented, so its coverage does not show in libFuzzer's).
-size_t tried = 0;
-size_t decoded = 0;
-void PrintReach() { std::fprintf(stderr, "stat::decoded_pictures: %zu of %zu inputs\n", decoded, tried); }
-
-}  // namespace
-
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
-  size = LLVMFuzzerMutate(data, size, maxSize);
-  // One mutation in four is left as it is, so the checks of broken files keep being tried.
-  if (seed % 4 != 0) bad_files::FixPngCrcs(data, size);
-  return size;
+  return fuzz_reach::MutateAndRepair(data, size, maxSize, seed, bad_files::FixPngCrcs);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetLogOutput(0);
   if (PlatformInit() != 0) std::abort();
   SetDrawTarget(kBackBuffer);
-  std::atexit(PrintReach);
+  fuzz_reach::CountDecoded("pictures");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ++tried;
+  fuzz_reach::Tried();
   const int image = render::LoadImageFromMemory(data, size);
   if (image == -1) return 0;
-  ++decoded;
+  fuzz_reach::Decoded();
   int width = -1, height = -1;
   if (GetImageSize(image, &width, &height) != 0 || width <= 0 || height <= 0) std::abort();
   // Across an edge, so clipping runs, and turned as bullets and bosses are.

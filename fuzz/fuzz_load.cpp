@@ -12,6 +12,7 @@
 
 #include "audio/lzs.h"
 #include "platform/platform.h"
+#include "repairing_mutator.h"
 
 namespace {
 
@@ -65,29 +66,14 @@ std::FILE* OpenImage(std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
-namespace {
-
-// How many inputs got through to a decoded sound, printed at the end: the mutator is there to
-// raise it (SDL_mixer's decoders are not instrumented, so their coverage does not show).
-size_t tried = 0;
-size_t decoded = 0;
-void PrintReach() { std::fprintf(stderr, "stat::decoded_sounds: %zu of %zu inputs\n", decoded, tried); }
-
-}  // namespace
-
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
-  size = LLVMFuzzerMutate(data, size, maxSize);
-  // One mutation in four is left as it is, so the checks of broken files keep being tried.
-  if (seed % 4 != 0) MakeHeaderTrue(data, size);
-  return size;
+  return fuzz_reach::MutateAndRepair(data, size, maxSize, seed, MakeHeaderTrue);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetLogOutput(0);
   if (PlatformInit() != 0) std::abort();
-  std::atexit(PrintReach);
+  fuzz_reach::CountDecoded("sounds");
   return 0;
 }
 
@@ -95,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   std::FILE* stream = OpenImage(bytes);
   if (stream == nullptr) std::abort();
-  ++tried;
+  fuzz_reach::Tried();
   const int handle = LoadCompressedSound(stream);  // closes the stream
   if (handle == -1) return 0;
-  ++decoded;
+  fuzz_reach::Decoded();
   if (PlaySound(handle, kPlayOnce, 1) != 0) std::abort();
   if (StopSound(handle) != 0) std::abort();
   if (DeleteSound(handle) != 0) std::abort();
