@@ -75,6 +75,10 @@ start_xvfb() {
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 }
 
+# In a sanitizer build the leak checker would list its suppressions on standard error at exit, among
+# the game's own lines.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
 # Starts the game executable $1 in folder $2 (output in $work/game.out and game.err); sets game_pid.
 start_game() {
   (cd "$2" && exec "$1") >"$work/game.out" 2>"$work/game.err" &
