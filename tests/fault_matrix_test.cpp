@@ -298,7 +298,6 @@ struct RefusalCase {
   const char* name;
   Refusal refusal;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 bool IsPicture(const std::string& file) { return fs::path(file).extension() == ".png"; }
 
@@ -348,69 +347,68 @@ void PutRefusal(Refusal refusal, const fs::path& good, const fs::path& place, co
   }
 }
 
-class RefusedFiles : public ::testing::TestWithParam<RefusalCase> {
- protected:
-  void TearDown() override { harness::SetFrameHook(nullptr); }
-};
-
-TEST_P(RefusedFiles, EveryFileRefusedUnderEveryScene) {
-  const RefusalCase rc = GetParam();
+// All refusals in one test, so they share its set-up (which scene loads which file).
+TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
+  const RefusalCase refusals[] = {
+      {"directory", Refusal::Directory},
+      {"fifo", Refusal::Fifo},
+      {"symlink_loop", Refusal::SymlinkLoop},
+      {"dev_zero", Refusal::DevZero},
+      {"past_the_size_cap", Refusal::PastTheCap},
+      {"huge_dimensions", Refusal::HugeDimensions},
+      {"huge_unpacked_size", Refusal::HugeUnpackedSize},
+  };
   const auto& byFile = ScenesByFile();
-  GameFolder folder(std::string("refused_") + rc.name);
-  std::set<std::string> refused;
-  for (const auto& entry : byFile) {
-    const std::string& file = entry.first;
-    if (!Applies(rc.refusal, file)) continue;
-    PutRefusal(rc.refusal, fs::canonical(fs::path(MM2_BUILD_DIR) / file), folder.dir() / file, file);
-    refused.insert(file);
-  }
-  ASSERT_FALSE(refused.empty());
-
+  GameFolder folder("refused");
   InFolder here(folder.dir());
-  for (const SceneCase& scene : kScenes) {
-    SCOPED_TRACE(std::string(rc.name) + " under " + scene.name);
-    const Deadline deadline(std::string("RefusedFiles ") + rc.name + " under " + scene.name, std::chrono::seconds(60));
-    const Outcome o = Play(scene, "");
-    // Every load is still there, refused like a missing file.
-    std::set<std::string> expected;
-    for (const auto& [file, scenes] : byFile) {
-      if (std::find(scenes.begin(), scenes.end(), &scene) != scenes.end()) expected.insert(file);
+  for (const RefusalCase& rc : refusals) {
+    std::set<std::string> refused;
+    for (const auto& entry : byFile) {
+      const std::string& file = entry.first;
+      if (!Applies(rc.refusal, file)) continue;
+      PutRefusal(rc.refusal, fs::canonical(fs::path(MM2_BUILD_DIR) / file), folder.dir() / file, file);
+      refused.insert(file);
     }
-    EXPECT_EQ(o.filesLoaded, expected);
-    for (const auto& load : harness::Loads()) {
-      const std::string file = load.kind == harness::LoadRecord::SoundFromMemory ? kTitleMusicFile : FolderPath(load.path);
-      if (refused.count(file) != 0) {
-        EXPECT_EQ(load.handle, -1) << file;
+    ASSERT_FALSE(refused.empty()) << rc.name;
+
+    for (const SceneCase& scene : kScenes) {
+      SCOPED_TRACE(std::string(rc.name) + " under " + scene.name);
+      const Deadline deadline(std::string("RefusedFiles ") + rc.name + " under " + scene.name, std::chrono::seconds(60));
+      const Outcome o = Play(scene, "");
+      harness::SetFrameHook(nullptr);
+      // Every load is still there, refused like a missing file.
+      std::set<std::string> expected;
+      for (const auto& [file, scenes] : byFile) {
+        if (std::find(scenes.begin(), scenes.end(), &scene) != scenes.end()) expected.insert(file);
+      }
+      EXPECT_EQ(o.filesLoaded, expected);
+      for (const auto& load : harness::Loads()) {
+        const std::string file = load.kind == harness::LoadRecord::SoundFromMemory ? kTitleMusicFile : FolderPath(load.path);
+        if (refused.count(file) != 0) {
+          EXPECT_EQ(load.handle, -1) << file;
+        }
+      }
+      if (scene.step.scene == Scene::Title) {
+        EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
+      }
+
+      const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&
+                                (refused.count("MUSIC/d.mp3") != 0 || refused.count("MUSIC/seisai.mp3") != 0);
+      if (stage2Silent) {
+        EXPECT_EQ(o.result, StageQuit);
+        EXPECT_EQ(o.messageBoxes, std::vector<std::string>{std::string(kCaption) + ": 読み込みえらー"});
+        continue;
+      }
+      EXPECT_TRUE(o.messageBoxes.empty());
+      if (o.result == -1) {
+        EXPECT_EQ(o.flips, kPlayFrames);
+      } else {
+        EXPECT_NE(NextScene(scene.step, o.result).scene, Scene::End);
       }
     }
-    if (scene.step.scene == Scene::Title) {
-      EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
-    }
-
-    const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&
-                              (refused.count("MUSIC/d.mp3") != 0 || refused.count("MUSIC/seisai.mp3") != 0);
-    if (stage2Silent) {
-      EXPECT_EQ(o.result, StageQuit);
-      EXPECT_EQ(o.messageBoxes, std::vector<std::string>{std::string(kCaption) + ": 読み込みえらー"});
-      continue;
-    }
-    EXPECT_TRUE(o.messageBoxes.empty());
-    if (o.result == -1) {
-      EXPECT_EQ(o.flips, kPlayFrames);
-    } else {
-      EXPECT_NE(NextScene(scene.step, o.result).scene, Scene::End);
-    }
+    for (const std::string& file : refused) folder.Restore(file);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(, RefusedFiles,
-                         ::testing::Values(RefusalCase{"directory", Refusal::Directory}, RefusalCase{"fifo", Refusal::Fifo},
-                                           RefusalCase{"symlink_loop", Refusal::SymlinkLoop},
-                                           RefusalCase{"dev_zero", Refusal::DevZero},
-                                           RefusalCase{"past_the_size_cap", Refusal::PastTheCap},
-                                           RefusalCase{"huge_dimensions", Refusal::HugeDimensions},
-                                           RefusalCase{"huge_unpacked_size", Refusal::HugeUnpackedSize}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // ---- Pictures whose chunks do not add up ----------------------------------------------------------
 
