@@ -146,7 +146,7 @@ TEST_F(FileCapsTest, DecodedLengthBoundCoversEveryShippedSoundClosely) {
     ASSERT_NE(sound::DecodedSamples(handle, &decoded), nullptr);
     EXPECT_GE(bound, decoded);
     EXPECT_LE(bound, decoded + decoded / 20 + 65536);
-    EXPECT_LT(bound, sound_probe::kMostDecodedBytes / 2) << "the cap must stay well above the game's sounds";
+    EXPECT_LT(bound * 3 / 2, sound_probe::kMostDecodedBytes) << "the cap must stay well above the game's sounds";
     DeleteSound(handle);
   }
 }

@@ -8,10 +8,11 @@
 
 namespace sound_probe {
 
-// The longest sound decoded whole, in bytes of the mixer's samples: 32 MiB is 190 s at 44.1 kHz,
-// 16-bit stereo, where the game's longest track lasts about 70 s. While it decodes, the mixer holds
-// about twice that (SDL converts through 32-bit samples), so a sound costs at most about 64 MiB.
-constexpr uint64_t kMostDecodedBytes = uint64_t{32} << 20;
+// The longest sound decoded whole, in bytes of the mixer's samples: 24 MiB is 142 s at 44.1 kHz,
+// 16-bit stereo, twice the game's longest track (70 s) and seventy times its longest effect. While
+// it decodes, the mixer holds about twice that (SDL converts through 32-bit samples), so the worst
+// sound costs well under 64 MiB.
+constexpr uint64_t kMostDecodedBytes = uint64_t{24} << 20;
 
 // Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3, with a sane rate and
 // channel count. Anything else would reach SDL_mixer's module players, which take nearly any bytes
