@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include "audio/lzs.h"
 #include "platform/common/game_files.h"
@@ -322,7 +324,9 @@ void PutRefusal(Refusal refusal, const fs::path& good, const fs::path& place, co
       fs::create_directory(place);
       break;
     case Refusal::Fifo:
+#ifndef _WIN32
       ASSERT_EQ(mkfifo(place.c_str(), 0600), 0);
+#endif
       break;
     case Refusal::SymlinkLoop:
       fs::create_symlink(place.filename(), place);
@@ -351,9 +355,11 @@ void PutRefusal(Refusal refusal, const fs::path& good, const fs::path& place, co
 TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
   const RefusalCase refusals[] = {
       {"directory", Refusal::Directory},
+#ifndef _WIN32  // no FIFOs or devices there, and symbolic links need rights
       {"fifo", Refusal::Fifo},
       {"symlink_loop", Refusal::SymlinkLoop},
       {"dev_zero", Refusal::DevZero},
+#endif
       {"past_the_size_cap", Refusal::PastTheCap},
       {"huge_dimensions", Refusal::HugeDimensions},
       {"huge_unpacked_size", Refusal::HugeUnpackedSize},

@@ -75,7 +75,7 @@ TEST_F(FileCapsTest, GameFilesAreLookedForHereThenBesideTheProgram) {
   fs::remove_all("DATA");
   fs::remove_all("MUSIC");
   EXPECT_FALSE(game_files::FindGameFolder(&whereLooked));
-  EXPECT_NE(whereLooked.find(dir_.string()), std::string::npos) << whereLooked;
+  EXPECT_NE(whereLooked.find("(" + fs::current_path().u8string() + ")"), std::string::npos) << whereLooked;
   char* base = SDL_GetBasePath();
   ASSERT_NE(base, nullptr);
   EXPECT_NE(whereLooked.find(base), std::string::npos) << whereLooked;
@@ -109,7 +109,7 @@ TEST_F(FileCapsTest, PicturesLargerThanTheCapAreRefusedFromTheirHeader) {
     if (c.declaredOnly) {
       WriteBytes("DATA/p.png", bad_files::PngDeclaring(c.width, c.height));
     } else {
-      ASSERT_TRUE(bad_files::WritePng("DATA/p.png", c.width, c.height, false));
+      WriteBytes("DATA/p.png", bad_files::BlackPng(c.width, c.height, false));
     }
     const int image = LoadImage("DATA\\p.png", 0);
     int w = 0, h = 0;

@@ -10,12 +10,16 @@
 //                                             title's OpenGameFile and LoadCompressedSound) on the
 //                                             headless platform, and prints
 //                                             "MILLISECONDS EXTRA_PEAK_KIB HANDLE"
+#include <zlib.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,13 +85,62 @@ int Measure(const std::string& kind, const std::string& path) {
 // The title music's packed format around a file as it is: a marker above 255 makes every byte of
 // the stream a literal.
 std::vector<uint8_t> PackedAsItIs(const std::vector<uint8_t>& file) {
-  std::vector<uint8_t> packed(kLzsHeaderSize);
+  std::vector<uint8_t> packed;
+  packed.reserve(kLzsHeaderSize + file.size());
   const uint32_t header[3] = {static_cast<uint32_t>(file.size()), static_cast<uint32_t>(kLzsHeaderSize + file.size()), 256};
-  for (int field = 0; field < 3; ++field) {
-    for (int i = 0; i < 4; ++i) packed[4 * field + i] = static_cast<uint8_t>(header[field] >> (8 * i));
+  for (uint32_t field : header) {
+    for (int i = 0; i < 4; ++i) packed.push_back(static_cast<uint8_t>(field >> (8 * i)));
   }
   packed.insert(packed.end(), file.begin(), file.end());
   return packed;
+}
+
+// Writes a complete PNG file of width x height pixels, 8-bit grey or RGBA, every row there, deflated
+// by zlib as it goes: the first noisyRows rows random bytes (always the same), the rest black.
+bool WritePng(const fs::path& path, uint32_t width, uint32_t height, bool rgba, uint32_t noisyRows) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.string().c_str(), "wb"), std::fclose);
+  if (!f) return false;
+  const std::vector<uint8_t> start = bad_files::PngStart(width, height, rgba);
+  std::fwrite(start.data(), 1, start.size(), f.get());
+  // One data chunk, written as it is deflated; its length and CRC are known only at the end.
+  const long lengthAt = std::ftell(f.get());
+  const uint8_t chunkHead[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+  std::fwrite(chunkHead, 1, sizeof chunkHead, f.get());
+  uint32_t crc = bad_files::Crc32(chunkHead + 4, 4);
+  uint64_t length = 0;
+
+  z_stream z{};
+  if (deflateInit(&z, 9) != Z_OK) return false;
+  std::vector<uint8_t> row(size_t{width} * (rgba ? 4 : 1) + 1, 0);  // filter byte "none", then the pixels
+  std::vector<uint8_t> out(1 << 16);
+  std::mt19937 noise(7);
+  bool ok = true;
+  for (uint32_t y = 0; y <= height && ok; ++y) {
+    const bool last = y == height;
+    for (size_t i = 1; i < row.size(); ++i) row[i] = y < noisyRows ? static_cast<uint8_t>(noise()) : 0;
+    z.next_in = row.data();
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    int status;
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      const size_t got = out.size() - z.avail_out;
+      crc = bad_files::Crc32(out.data(), got, crc);
+      length += got;
+      ok = std::fwrite(out.data(), 1, got, f.get()) == got;
+    } while (ok && (z.avail_out == 0 || (last && status != Z_STREAM_END)));
+  }
+  deflateEnd(&z);
+  if (!ok || length > 0x7fffffffu) return false;
+  std::vector<uint8_t> tail;
+  bad_files::PutBe32(tail, crc);
+  bad_files::PutPngChunk(tail, "IEND", {});
+  std::fwrite(tail.data(), 1, tail.size(), f.get());
+  std::vector<uint8_t> lengthBytes;
+  bad_files::PutBe32(lengthBytes, static_cast<uint32_t>(length));
+  std::fseek(f.get(), lengthAt, SEEK_SET);
+  return std::fwrite(lengthBytes.data(), 1, 4, f.get()) == 4;
 }
 
 bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
@@ -104,11 +157,11 @@ int Make(const fs::path& dir) {
   const uint32_t decodedCap = static_cast<uint32_t>(sound_probe::kMostDecodedBytes);
   bool ok = true;
   // A valid 30000 x 30000 picture, and one whose header alone declares that size.
-  if (!fs::exists(dir / "DATA/valid-30000.png")) ok = ok && bad_files::WritePng((dir / "DATA/valid-30000.png").string(), 30000, 30000, true);
+  if (!fs::exists(dir / "DATA/valid-30000.png")) ok = ok && WritePng(dir / "DATA/valid-30000.png", 30000, 30000, true, 0);
   ok = ok && Write(dir / "DATA/declared-30000.png", bad_files::PngDeclaring(30000, 30000));
   // The largest picture that loads, as hard to decode as its file cap allows: noise in its first
   // rows, about 7 MiB.
-  ok = ok && bad_files::WritePng((dir / "DATA/largest.png").string(), kSide, kSide, true, kSide * 7 / 16);
+  ok = ok && WritePng(dir / "DATA/largest.png", kSide, kSide, true, kSide * 7 / 16);
   // The longest WAV that is decoded: 8-bit mono, four times its size once decoded.
   const std::vector<uint8_t> wav = bad_files::SilentWav(decodedCap / 4, 1, 8, 44100);
   ok = ok && Write(dir / "MUSIC/wav-at-decoded-cap.wav", wav);

@@ -1,23 +1,17 @@
-// Test support: broken and oversized file images, built byte for byte (zlib for CRCs and deflate).
+// Test support: broken and oversized file images, built byte for byte.
 #include "support/bad_files.h"
 
-#include <zlib.h>
-
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <random>
 
 namespace bad_files {
 namespace {
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
 void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 0; shift <= 24; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -30,24 +24,26 @@ uint32_t Be32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-uint32_t ChunkCrc(const uint8_t* typeAndData, size_t length) {
-  return static_cast<uint32_t>(crc32(0, typeAndData, static_cast<uInt>(length)));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBe32(out, static_cast<uint32_t>(data.size()));
-  const size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBe32(out, ChunkCrc(out.data() + typeAt, 4 + data.size()));
-}
-
-std::vector<uint8_t> Header(uint32_t width, uint32_t height, uint8_t colourType) {
-  std::vector<uint8_t> ihdr;
-  PutBe32(ihdr, width);
-  PutBe32(ihdr, height);
-  ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});  // depth, colour type, deflate, filter, not interlaced
-  return ihdr;
+// A zlib stream of the bytes as stored (uncompressed) blocks.
+std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> z = {0x78, 0x01};
+  size_t at = 0;
+  do {
+    const size_t n = std::min<size_t>(raw.size() - at, 0xFFFF);
+    const bool last = at + n == raw.size();
+    z.push_back(last ? 1 : 0);
+    PutLe16(z, static_cast<uint16_t>(n));
+    PutLe16(z, static_cast<uint16_t>(~n));
+    z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+    at += n;
+  } while (at < raw.size());
+  uint32_t a = 1, b = 0;  // Adler-32
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBe32(z, b << 16 | a);
+  return z;
 }
 
 // The 44 bytes before the samples of a PCM WAV file.
@@ -80,80 +76,69 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
+  static const std::array<uint32_t, 256> kTable = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) crc = kTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  PutBe32(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBe32(out, Crc32(out.data() + typeAt, 4 + data.size()));
+}
+
 void FixPngCrcs(uint8_t* data, size_t size) {
   size_t pos = sizeof kPngSignature;
   constexpr size_t kFrame = 12;  // length, type, CRC
   while (pos <= size && size - pos >= kFrame) {
     const uint32_t length = Be32(data + pos);
     if (length > size - pos - kFrame) return;
-    const uint32_t crc = ChunkCrc(data + pos + 4, 4 + size_t{length});
+    const uint32_t crc = Crc32(data + pos + 4, 4 + size_t{length});
     uint8_t* at = data + pos + 8 + length;
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     pos += kFrame + length;
   }
 }
 
-std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba) {
   std::vector<uint8_t> png(kPngSignature, kPngSignature + sizeof kPngSignature);
-  PutChunk(png, "IHDR", Header(width, height, 6));
-  // A few hundred zero bytes, deflated: a handful of empty rows at most.
-  std::vector<uint8_t> rows(512, 0);
-  uLongf packed = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<uint8_t> idat(packed);
-  compress2(idat.data(), &packed, rows.data(), static_cast<uLong>(rows.size()), 9);
-  idat.resize(packed);
-  PutChunk(png, "IDAT", idat);
-  PutChunk(png, "IEND", {});
+  std::vector<uint8_t> ihdr;
+  PutBe32(ihdr, width);
+  PutBe32(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(rgba ? 6 : 0), 0, 0, 0});  // depth, colour, deflate, filter, no interlace
+  PutPngChunk(png, "IHDR", ihdr);
   return png;
 }
 
-bool WritePng(const std::string& path, uint32_t width, uint32_t height, bool rgba, uint32_t noisyRows) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) return false;
-  std::vector<uint8_t> head(kPngSignature, kPngSignature + sizeof kPngSignature);
-  PutChunk(head, "IHDR", Header(width, height, rgba ? 6 : 0));
-  if (std::fwrite(head.data(), 1, head.size(), f.get()) != head.size()) return false;
+std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height, bool rgba) {
+  std::vector<uint8_t> png = PngStart(width, height, rgba);
+  const std::vector<uint8_t> rows(size_t{height} * (size_t{width} * (rgba ? 4 : 1) + 1), 0);
+  PutPngChunk(png, "IDAT", StoredZlib(rows));
+  PutPngChunk(png, "IEND", {});
+  return png;
+}
 
-  // One data chunk, written as it is deflated; its length and CRC are known only at the end.
-  const long lengthAt = std::ftell(f.get());
-  const uint8_t placeholder[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
-  std::fwrite(placeholder, 1, sizeof placeholder, f.get());
-  uint32_t crc = static_cast<uint32_t>(crc32(0, placeholder + 4, 4));
-  uint64_t length = 0;
-
-  z_stream z{};
-  if (deflateInit(&z, 9) != Z_OK) return false;
-  std::vector<uint8_t> row(size_t{width} * (rgba ? 4 : 1) + 1, 0);  // filter byte "none", then the pixels
-  std::vector<uint8_t> out(1 << 16);
-  std::mt19937 noise(7);
-  bool ok = true;
-  for (uint32_t y = 0; y <= height && ok; ++y) {
-    const bool last = y == height;
-    for (size_t i = 1; i < row.size(); ++i) row[i] = y < noisyRows ? static_cast<uint8_t>(noise()) : 0;
-    z.next_in = row.data();
-    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-    int status;
-    do {
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
-      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-      const size_t got = out.size() - z.avail_out;
-      crc = static_cast<uint32_t>(crc32(crc, out.data(), static_cast<uInt>(got)));
-      length += got;
-      ok = std::fwrite(out.data(), 1, got, f.get()) == got;
-    } while (ok && (z.avail_out == 0 || (last && status != Z_STREAM_END)));
-  }
-  deflateEnd(&z);
-  if (!ok || length > 0x7fffffffu) return false;
-
-  std::vector<uint8_t> tail;
-  PutBe32(tail, crc);
-  PutChunk(tail, "IEND", {});
-  std::fwrite(tail.data(), 1, tail.size(), f.get());
-  std::vector<uint8_t> lengthBytes;
-  PutBe32(lengthBytes, static_cast<uint32_t>(length));
-  std::fseek(f.get(), lengthAt, SEEK_SET);
-  return std::fwrite(lengthBytes.data(), 1, 4, f.get()) == 4;
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = PngStart(width, height, true);
+  PutPngChunk(png, "IDAT", StoredZlib(std::vector<uint8_t>(512, 0)));  // a handful of empty rows at most
+  PutPngChunk(png, "IEND", {});
+  return png;
 }
 
 std::vector<uint8_t> SilentWav(uint32_t dataBytes, uint16_t channels, uint16_t bits, uint32_t rate) {

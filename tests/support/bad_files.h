@@ -13,19 +13,28 @@ namespace bad_files {
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The CRC-32 of PNG chunks (and zlib's), continued from crc.
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
+
 // Sets the CRC of every whole chunk of a PNG file image that follows the signature, so that bytes
 // changed inside a chunk still pass libpng's check. Stops at the first chunk cut off by the end.
 void FixPngCrcs(uint8_t* data, size_t size);
+
+// The start of a PNG file image: the signature and the header of a width x height picture, 8-bit
+// grey or RGBA, not interlaced. Then come data chunks (PutPngChunk "IDAT": a zlib stream of the
+// rows, each row a filter byte and the pixels) and the end (PutPngChunk "IEND").
+std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba);
+void PutPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data);
+void PutBe32(std::vector<uint8_t>& out, uint32_t v);
+
+// A complete PNG file image of width x height black pixels, 8-bit grey or RGBA, its rows stored
+// in the zlib stream without compression.
+std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height, bool rgba);
 
 // A PNG file image (signature, header, one small data chunk, end, every CRC right) whose header
 // declares width x height, 8-bit RGBA. Its data holds a few rows at most: a decoder that believes
 // the header allocates for the whole picture before it finds the rows missing.
 std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height);
-
-// Writes a complete, valid PNG file of width x height pixels, 8-bit grey or RGBA, every row there,
-// deflated as tightly as zlib can: the first noisyRows rows random bytes (always the same), the
-// rest black. A black 30000 x 30000 grey picture takes a few seconds and about 1 MB.
-bool WritePng(const std::string& path, uint32_t width, uint32_t height, bool rgba, uint32_t noisyRows = 0);
 
 // A WAV file image of silence: PCM, dataBytes bytes of samples (44.1 kHz 16-bit stereo unless told).
 std::vector<uint8_t> SilentWav(uint32_t dataBytes, uint16_t channels = 2, uint16_t bits = 16, uint32_t rate = 44100);
