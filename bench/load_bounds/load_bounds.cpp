@@ -144,7 +144,7 @@ bool WritePng(const fs::path& path, uint32_t width, uint32_t height, bool rgba, 
 }
 
 bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  bad_files::WriteBytes(p.string(), bytes);
+  bad_files::WriteBytes(p, bytes);
   return fs::file_size(p) == bytes.size();
 }
 

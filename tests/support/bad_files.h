@@ -4,14 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <filesystem>
 #include <vector>
 
 namespace bad_files {
 
 // A whole file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
-std::vector<uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // The CRC-32 of PNG chunks (and zlib's), continued from crc.
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
