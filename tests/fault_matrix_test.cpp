@@ -395,7 +395,11 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
         }
       }
       if (scene.step.scene == Scene::Title) {
-        EXPECT_EQ(titleMusic == -1, refused.count(kTitleMusicFile) != 0);
+        const auto& loads = harness::Loads();
+        const bool musicLoaded = std::any_of(loads.begin(), loads.end(), [](const harness::LoadRecord& load) {
+          return load.kind == harness::LoadRecord::SoundFromMemory && load.handle != -1;
+        });
+        EXPECT_EQ(musicLoaded, refused.count(kTitleMusicFile) == 0);
       }
 
       const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@
 
 #include "audio/lzs.h"
 #include "platform/common/game_files.h"
-#include "platform/common/sound.h"
 #include "platform/common/sound_probe.h"
 #include "platform/render/render.h"
 #include "support/bad_files.h"
@@ -122,7 +122,8 @@ TEST_F(FileCapsTest, PicturesLargerThanTheCapAreRefusedFromTheirHeader) {
 }
 
 // The bound on a sound's decoded length covers what the mixer really makes of every sound the
-// game ships, and is close to it, so the cap refuses long sounds and not the game's own.
+// game ships (decoded whole by SDL_mixer itself, as the store decodes an effect), and is close to
+// it, so the cap refuses long sounds and not the game's own.
 TEST_F(FileCapsTest, DecodedLengthBoundCoversEveryShippedSoundClosely) {
   const fs::path music = fs::path(MM2_BUILD_DIR) / "MUSIC";
   std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
@@ -140,14 +141,13 @@ TEST_F(FileCapsTest, DecodedLengthBoundCoversEveryShippedSoundClosely) {
   for (const auto& [name, bytes] : sounds) {
     SCOPED_TRACE(name);
     const uint64_t bound = sound_probe::DecodedBytesBound(bytes.data(), bytes.size(), 44100, 2);
-    const int handle = LoadFromMemory(bytes);
-    ASSERT_NE(handle, -1);
-    unsigned decoded = 0;
-    ASSERT_NE(sound::DecodedSamples(handle, &decoded), nullptr);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    ASSERT_NE(chunk, nullptr);
+    const uint64_t decoded = chunk->alen;
+    Mix_FreeChunk(chunk);
     EXPECT_GE(bound, decoded);
     EXPECT_LE(bound, decoded + decoded / 20 + 65536);
-    EXPECT_LT(bound * 3 / 2, sound_probe::kMostDecodedBytes) << "the cap must stay well above the game's sounds";
-    DeleteSound(handle);
+    EXPECT_LT(bound * 4, sound_probe::kMostTrackBytes) << "the cap must stay well above the game's sounds";
   }
 }
 
@@ -183,33 +183,30 @@ std::vector<uint8_t> DenseOggVorbis(int pages) {
   return ogg;
 }
 
+// Ten minutes is the cap: at 4000 Hz, 8-bit mono, 2.4 million bytes of samples, which the mixer
+// makes into eleven times as many sample frames.
 TEST_F(FileCapsTest, SoundsLongerThanTheCapAreRefusedBeforeDecoding) {
-  constexpr uint32_t kCap = static_cast<uint32_t>(sound_probe::kMostDecodedBytes);
+  constexpr uint32_t kTenMinutes = 600 * 4000;
   std::vector<uint8_t> strayBytes = ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3");
   std::mt19937 random(12);
-  for (int i = 0; i < 64 * 1024; ++i) strayBytes.push_back(static_cast<uint8_t>(random()));
+  for (int i = 0; i < 128 * 1024; ++i) strayBytes.push_back(static_cast<uint8_t>(random()));
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
     bool loads;
   };
   const Case cases[] = {
-      {"WAV of exactly the cap", bad_files::SilentWav(kCap), true},
-      {"WAV one sample frame past the cap", bad_files::SilentWav(kCap + 4), false},
-      {"small WAV that swells past the cap at the mixer's rate", bad_files::SilentWav(1 << 20, 1, 8, 4000), false},
-      {"MP3 of two minutes", RepeatedEffect(120), true},
-      {"MP3 of five minutes", RepeatedEffect(300), false},
-      {"MP3 followed by 64 KiB of stray bytes", strayBytes, false},
+      {"WAV of exactly ten minutes", bad_files::SilentWav(kTenMinutes, 1, 8, 4000), true},
+      {"WAV one sample frame longer", bad_files::SilentWav(kTenMinutes + 1, 1, 8, 4000), false},
+      {"MP3 of nine minutes", RepeatedEffect(540), true},
+      {"MP3 of eleven minutes", RepeatedEffect(660), false},
+      {"MP3 followed by 128 KiB of stray bytes", strayBytes, false},
       {"Ogg Vorbis claiming hours in dense packets", DenseOggVorbis(300), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int handle = LoadFromMemory(c.bytes);
     EXPECT_EQ(handle != -1, c.loads);
-    unsigned decoded = 0;
-    if (c.loads && sound::DecodedSamples(handle, &decoded) != nullptr) {
-      EXPECT_LE(decoded, kCap);
-    }
     DeleteSound(handle);
   }
 }

@@ -78,12 +78,13 @@ Mix_MusicType SupportedAudioType(const uint8_t* d, size_t size) {
 }
 
 // Opens a stream over the file image when it holds a track; nullptr for a short sound or one the
-// stream reader cannot open.
-Mix_Music* OpenTrack(const std::vector<uint8_t>& image, Mix_MusicType type) {
+// stream reader cannot open. tooLongForWhole: its frames decode to more than a sound decoded whole
+// may hold, so it streams even when its header claims a short sound.
+Mix_Music* OpenTrack(const std::vector<uint8_t>& image, Mix_MusicType type, bool tooLongForWhole) {
   SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
   if (rw == nullptr) return nullptr;
   Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 1);
-  if (music != nullptr && Mix_MusicDuration(music) <= kLongestEffectSeconds) {
+  if (music != nullptr && !tooLongForWhole && Mix_MusicDuration(music) <= kLongestEffectSeconds) {
     Mix_FreeMusic(music);
     music = nullptr;
   }
@@ -111,12 +112,13 @@ Decoded* Load(std::vector<uint8_t>&& image) {
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
   if (type == MUS_NONE) return nullptr;
   const uint64_t decoded = sound_probe::DecodedBytesBound(image.data(), image.size(), kMixFrequency, kMixChannels);
-  if (decoded > sound_probe::kMostDecodedBytes) return nullptr;
+  if (decoded > sound_probe::kMostTrackBytes) return nullptr;
   auto* d = new Decoded;
   d->image = std::move(image);
-  d->music = OpenTrack(d->image, type);
+  const bool tooLongForWhole = decoded > sound_probe::kMostDecodedBytes;
+  d->music = OpenTrack(d->image, type, tooLongForWhole);
   if (d->music == nullptr) {
-    d->chunk = DecodeWhole(d->image);
+    if (!tooLongForWhole) d->chunk = DecodeWhole(d->image);
     std::vector<uint8_t>().swap(d->image);
   }
   if (d->music == nullptr && d->chunk == nullptr) {

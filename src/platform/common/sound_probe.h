@@ -8,11 +8,14 @@
 
 namespace sound_probe {
 
-// The longest sound decoded whole, in bytes of the mixer's samples: 24 MiB is 142 s at 44.1 kHz,
-// 16-bit stereo, twice the game's longest track (70 s) and seventy times its longest effect. While
-// it decodes, the mixer holds about twice that (SDL converts through 32-bit samples), so the worst
-// sound costs well under 64 MiB.
+// Caps in bytes of the mixer's samples (44.1 kHz, 16-bit stereo: 176,400 a second).
+// The longest sound decoded whole: 24 MiB is 142 s, seventy times the game's longest effect (the
+// store decodes whole only what it takes for an effect). While it decodes, the mixer holds about
+// twice that (SDL converts through 32-bit samples), so the worst such sound costs well under 64 MiB.
 constexpr uint64_t kMostDecodedBytes = uint64_t{24} << 20;
+// The longest sound at all: a track streams while it plays (only its file is held), so ten
+// minutes, eight times the game's longest track (70 s).
+constexpr uint64_t kMostTrackBytes = uint64_t{600} * 44100 * 4;
 
 // Only what the game ships is handed to the mixer: WAV, Ogg Vorbis and MP3, with a sane rate and
 // channel count. Anything else would reach SDL_mixer's module players, which take nearly any bytes
