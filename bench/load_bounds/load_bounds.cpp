@@ -4,6 +4,7 @@
 //
 //   morutemorute2-load-bounds make DIR        writes the built worst files into DIR/DATA and DIR/MUSIC
 //   morutemorute2-load-bounds pack IN OUT     packs IN into the title music's format as it is
+//   morutemorute2-load-bounds wav SECONDS OUT writes a silent WAV, 8-bit mono at 22,050 Hz
 //   morutemorute2-load-bounds load KIND PATH  from the working directory, loads PATH (a game path
 //                                             such as DATA\p.png) as the game loads its kind
 //                                             (picture: LoadImage; sound: LoadSound; packed: the
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +29,6 @@
 #include "platform/common/game_files.h"
 #include "platform/platform.h"
 #include "platform/render/render.h"
-#include "platform/common/sound_probe.h"
 #include "support/bad_files.h"
 
 namespace {
@@ -154,7 +155,6 @@ int Make(const fs::path& dir) {
   fs::create_directories(dir / "DATA");
   fs::create_directories(dir / "MUSIC");
   constexpr uint32_t kSide = render::kMostPictureSide;
-  const uint32_t decodedCap = static_cast<uint32_t>(sound_probe::kMostDecodedBytes);
   bool ok = true;
   // A valid 30000 x 30000 picture, and one whose header alone declares that size.
   if (!fs::exists(dir / "DATA/valid-30000.png")) ok = ok && WritePng(dir / "DATA/valid-30000.png", 30000, 30000, true, 0);
@@ -162,9 +162,6 @@ int Make(const fs::path& dir) {
   // The largest picture that loads, as hard to decode as its file cap allows: noise in its first
   // rows, about 7 MiB.
   ok = ok && WritePng(dir / "DATA/largest.png", kSide, kSide, true, kSide * 7 / 16);
-  // The longest WAV that is decoded: 8-bit mono, four times its size once decoded.
-  const std::vector<uint8_t> wav = bad_files::SilentWav(decodedCap / 4, 1, 8, 44100);
-  ok = ok && Write(dir / "MUSIC/wav-at-decoded-cap.wav", wav);
   // Packed title music: an 8-bit mono WAV as big as unpacks, one byte more, and 2 GB.
   ok = ok && Write(dir / "MUSIC/packed-wav-at-cap.lzs",
                    PackedAsItIs(bad_files::SilentWav(kMostUnpackedBytes - 44, 1, 8, 44100)));
@@ -188,6 +185,11 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {
     return Write(argv[3], PackedAsItIs(bad_files::ReadBytes(argv[2]))) ? 0 : 1;
   }
-  std::fputs("usage: morutemorute2-load-bounds make DIR | pack IN OUT | load picture|sound|packed PATH\n", stderr);
+  if (argc == 4 && std::strcmp(argv[1], "wav") == 0) {
+    const auto seconds = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    return Write(argv[3], bad_files::SilentWav(seconds * 22050, 1, 8, 22050)) ? 0 : 1;
+  }
+  std::fputs("usage: morutemorute2-load-bounds make DIR | pack IN OUT | wav SECONDS OUT | load picture|sound|packed PATH\n",
+             stderr);
   return 2;
 }
