@@ -283,8 +283,10 @@ int PlatformInit() {
   std::string whereLooked;
   if (!game_files::FindGameFolder(&whereLooked)) {
     Complain(whereLooked);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle.c_str(), whereLooked.c_str(), nullptr);
+    // SDL is shut down first: that gives SIGINT and SIGTERM back their default action, so Ctrl+C
+    // or a kill still ends the game while the box waits for its OK (the box needs no SDL_Init).
     SDL_Quit();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle.c_str(), whereLooked.c_str(), nullptr);
     return -1;
   }
 
