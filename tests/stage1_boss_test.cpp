@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/boss.h"
 #include "stage/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
@@ -52,7 +53,7 @@ class Stage1BossTest : public GameTest {
 // ---- Entry -----------------------------------------------------------------------------------------
 TEST_F(Stage1BossTest, NothingBeforeSecond197) {
   stageSeconds = 196;
-  Stage1BossBlock();
+  RunBossBlock(kStage1);
   EXPECT_EQ(bossY, -128);
   EXPECT_EQ(bossMusicOn, 0);
   EXPECT_TRUE(harness::Sounds().empty());
@@ -62,13 +63,13 @@ TEST_F(Stage1BossTest, NothingBeforeSecond197) {
 TEST_F(Stage1BossTest, TheBossComesDownAPixelAFrameAndStartsPhase1AtY1DrawnTwice) {
   stageSeconds = 197;
   for (int frame = 1; frame <= 128; ++frame) {
-    Stage1BossBlock();
+    RunBossBlock(kStage1);
     EndFrame();
     ASSERT_EQ(bossPhase, 0);
     ASSERT_EQ(bossY, -128 + frame);
   }
   harness::ClearRecords();
-  Stage1BossBlock();
+  RunBossBlock(kStage1);
   EXPECT_EQ(bossPhase, 1);
   EXPECT_EQ(bossX, 128);
   EXPECT_EQ(bossY, 1);
@@ -80,13 +81,13 @@ TEST_F(Stage1BossTest, TheBossComesDownAPixelAFrameAndStartsPhase1AtY1DrawnTwice
   EXPECT_EQ(cycleTimer, 0);
   EXPECT_EQ(CountActive(bossShots), 0);
   EndFrame();
-  Stage1BossBlock();
+  RunBossBlock(kStage1);
   EXPECT_EQ(CountActive(bossShots), 11);
 }
 
 TEST_F(Stage1BossTest, TheMusicSwitchesOnceAtTheBoss) {
   stageSeconds = 197;
-  for (int frame = 0; frame < 5; ++frame) Stage1BossBlock();
+  for (int frame = 0; frame < 5; ++frame) RunBossBlock(kStage1);
   EXPECT_EQ(bossMusicOn, 1);
   std::vector<std::pair<int, int>> calls;  // (kind, handle)
   for (const auto& s : harness::Sounds()) calls.emplace_back(s.kind, s.handle);
@@ -114,7 +115,7 @@ TEST_F(Stage1BossTest, EachPhaseRunsItsOwnRoutineAndNoneAfterTheLast) {
     bossStep = 0;
     cycleTimer = 100;  // no volley
     harness::ClearRecords();
-    Stage1BossBlock();
+    RunBossBlock(kStage1);
     EXPECT_EQ(CountDrawsOf(bossImage), c.bossDraws);
     EXPECT_EQ(CountDrawsOf(bossShotImage), c.bulletMoves ? 1 : 0);
     EXPECT_EQ(bossX != 150, c.bossMoves);
@@ -359,8 +360,9 @@ std::string Stage1Scene() {
   static const char* const names[] = {"risers", "divers", "rocks", "swayers", "gunners"};
   for (int w = stage1::kWaveCount - 1; w >= 0; --w) {
     const auto& s = stage1::kSchedule[w];
-    if (s.first <= stageSeconds && stageSeconds <= s.last) return names[w];
+    if (s.first <= stageSeconds && stageSeconds <= s.last) return names[w + 1];
   }
+  if (stageSeconds <= stage1::kRiserWindow[0].last) return names[0];
   return "";
 }
 

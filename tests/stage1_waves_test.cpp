@@ -308,22 +308,6 @@ TEST_F(Stage1WavesTest, RisersFloatUpUntouchedFromTheirSpawnRange) {
   EXPECT_EQ(risers[0].active, 0);
 }
 
-TEST(Stage1Random, RandomRangeCoversLoToHi) {
-  SetGameRandState(1);
-  int lo = 100, hi = -100;
-  for (int i = 0; i < 20000; ++i) {
-    int v = RandomRange(15, 0);
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  EXPECT_EQ(lo, 0);
-  EXPECT_EQ(hi, 15);
-  // lo + R(hi - lo + 1): one draw.
-  SetGameRandState(7);
-  Lcg g{7};
-  EXPECT_EQ(RandomRange(-3, -10), -10 + g.Roll(8));
-}
-
 // ---- Where the rolls are drawn --------------------------------------------------------------------
 TEST_F(Stage1WavesTest, RollsAreDrawnOnlyWhenTheConditionsBeforeThemHold) {
   struct Case {
@@ -613,7 +597,7 @@ TEST_F(Stage1WavesTest, TheScheduleHandsTheEnemiesPoolFromWaveToWave) {
     energy = 0;  // no spawns beyond the rocks'
     playerState = 1;
     harness::ClearRecords();
-    Stage1Waves();
+    RunWaves(kStage1.waves);
     int drawn = 0;
     for (const auto& d : harness::FrameDraws()) drawn += d.kind == harness::DrawRecord::Image && d.x == 200;
     if (c.image) {

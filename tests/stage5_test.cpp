@@ -163,7 +163,7 @@ TEST_F(Stage5Test, FirstBoutDefeatSwitchesBoutsWithOneFrameWithoutBoss) {
   bossDx = -3;
   uint32_t before = GetGameRandState();
   Stage5BossBlock();
-  EXPECT_EQ(Stage5Clear(), 0);
+  EXPECT_EQ(ClearStep(kStage5), 0);
   EXPECT_TRUE(secondBout);
   EXPECT_EQ(bossPhase, 1);
   EXPECT_EQ(bossHp, 77);
@@ -183,12 +183,12 @@ TEST_F(Stage5Test, SecondBoutDefeatGoesStraightToTheClear) {
   Stage5BossBlock();
   EXPECT_EQ(bossPhase, 4);
   EXPECT_TRUE(DrawsAt(bossImage).empty());
-  EXPECT_EQ(Stage5Clear(), 0);
+  EXPECT_EQ(ClearStep(kStage5), 0);
   EXPECT_EQ(bossX, 128);
   EXPECT_EQ(bossY, -150);
   clearSeconds = 10;
   Stage5BossBlock();
-  EXPECT_EQ(Stage5Clear(), StageCleared);
+  EXPECT_EQ(ClearStep(kStage5), StageCleared);
 }
 
 // ---- Movement --------------------------------------------------------------------------------

@@ -9,18 +9,15 @@
 
 namespace {
 
-int TestLoad() {
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  return QuitRequested() ? StageQuit : 0;
-}
-int TestStart() {
-  SetStartValues();
-  return 0;
-}
-int TestClear() { return bossPhase == 4 ? ClearSequence(false) : 0; }
-
 // A stage with no waves and no boss of its own: only the frame's own rules act.
-const StageDef kBareStage = {1, TestLoad, TestStart, nullptr, nullptr, nullptr, nullptr, TestClear, false};
+constexpr auto kBareLoads = JoinRows({ImageRow(clearImage, ".\\DATA\\clear.png")}, kQuitCheck);
+StageDef BareStage() {
+  StageDef s;
+  s.loads = kBareLoads;
+  s.updatesDebris = false;
+  return s;
+}
+const StageDef kBareStage = BareStage();
 int RunBareStage() { return RunStageFrame(kBareStage); }
 
 bool FrameHasText(const std::string& text) {

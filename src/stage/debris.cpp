@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kSparksPerBurst = 10;
-constexpr double kPi = 3.1415926535;
 constexpr double kSparkSpeed = 10.0;
 constexpr int kDirections = 361;  // 0 .. 360 degrees; 0 and 360 are the same way
 constexpr int kMinLife = 10;
@@ -18,18 +17,12 @@ constexpr int kLifeChoices = 21;  // 10 .. 30 frames
 
 void SpawnDebris(int x, int y) {
   for (int n = 0; n < kSparksPerBurst; ++n) {
-    DebrisParticle* p = nullptr;
-    for (DebrisParticle& d : debris) {
-      if (d.active == 0) {
-        p = &d;
-        break;
-      }
-    }
+    DebrisParticle* p = FirstFree(debris);
     if (p == nullptr) continue;  // a full pool drops the spark, and rolls nothing for it
     p->x = x;
     p->y = y;
     const int a = Roll(kDirections);
-    const double r = a * kPi / 180;
+    const double r = Radians(a);
     p->vx = kSparkSpeed * Cos(r);
     p->vy = kSparkSpeed * Sin(r);
     p->life = kMinLife + Roll(kLifeChoices);

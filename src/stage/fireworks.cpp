@@ -15,14 +15,11 @@ constexpr int kLifeFrames = 20;
 
 void UpdateFireworks() {
   if (Roll(kChance) == kLuckyRoll) {
-    for (Firework& f : fireworks) {
-      if (f.active == 0) {
-        f.active = 1;
-        f.x = Roll(kXChoices);
-        f.y = Roll(kYChoices);
-        f.timer = kLifeFrames;
-        break;
-      }
+    if (Firework* f = FirstFree(fireworks)) {
+      f->active = 1;
+      f->x = Roll(kXChoices);
+      f->y = Roll(kYChoices);
+      f->timer = kLifeFrames;
     }
   }
   for (Firework& f : fireworks) {

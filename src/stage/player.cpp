@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "stage/hits.h"
 #include "stage/stage_frame.h"
 
 namespace {
-
-// Ship start and respawn point.
-constexpr int kHomeX = 176;
-constexpr int kHomeY = 400;
 
 constexpr int kShipStep = 6;
 constexpr int kShotStep = 16;
@@ -17,8 +14,14 @@ constexpr int kShotInterval = 6;   // a held button fires on every sixth frame
 constexpr int kBlastFrames = 10;
 constexpr int kBlinkFrames = 200;
 constexpr int kBlinkEvery = 3;     // the blinking ship shows on every third frame
-constexpr int kBossHits = 77;      // hits that end a boss phase
 constexpr int kPhasePoints = 5000;
+
+// The boss's body hurts the ship in its box; an enemy bullet hits within 16 pixels right of and
+// below the ship's corner, a boss bullet within 32; a shot hits the boss in its own box.
+constexpr HitBox kBossBodyBox = ReachBox(32, kBossSize);
+constexpr HitBox kEnemyShotBox = {-16, 0, -16, 0};
+constexpr HitBox kShipBoxForBossShots = {0, 32, 0, 32};
+constexpr HitBox kBossShotBox = ReachBox(16, kBossSize);
 
 struct ExtendRow {
   int32_t score;   // reached at least
@@ -78,13 +81,10 @@ void GrantExtends() {
 void Fire() {
   if (padNow & kPadShot) {
     if (shotCooldown == 0) {
-      for (PlayerShot& s : playerShots) {
-        if (s.active == 0) {
-          s.active = 1;
-          s.x = shotMode == 1 ? playerX - 8 : playerX + 8;
-          s.y = playerY;
-          break;
-        }
+      if (PlayerShot* s = FirstFree(playerShots)) {
+        s->active = 1;
+        s->x = shotMode == 1 ? playerX - 8 : playerX + 8;
+        s->y = playerY;
       }
     }
     ++shotCooldown;
@@ -106,16 +106,11 @@ void FlyShots() {
 
 void TestDamage() {
   // The boss's body hurts wherever it is, even parked above the window before it enters.
-  if (bossX - 32 <= playerX && playerX <= bossX + 128 && bossY - 32 <= playerY && playerY <= bossY + 128) {
+  if (BoxHolds(kBossBodyBox, bossX, bossY, playerX, playerY)) {
     HitPlayer();
     return;
   }
-  for (const EnemyShot& b : enemyShots) {
-    if (playerState != 0) break;
-    if (b.active != 0 && playerX <= b.x && b.x <= playerX + 16 && playerY <= b.y && b.y <= playerY + 16) {
-      HitPlayer();  // the bullet flies on
-    }
-  }
+  TouchShip(enemyShots, kEnemyShotBox);  // the bullet flies on
 }
 
 void FightBoss() {
@@ -127,14 +122,14 @@ void FightBoss() {
     // Compared as whole pixels, cut toward zero.
     const double x = std::trunc(b.x);
     const double y = std::trunc(b.y);
-    if (playerX <= x && x <= playerX + 32 && playerY <= y && y <= playerY + 32) HitPlayer();
+    if (BoxHolds(kShipBoxForBossShots, playerX, playerY, x, y)) HitPlayer();
   }
 
   // Runs even when a boss bullet has just hit the ship. After a phase ends the walk goes on,
   // and the remaining shots already count against the next phase.
   for (PlayerShot& s : playerShots) {
     if (s.active == 0) continue;
-    if (bossX - 16 <= s.x && s.x <= bossX + 128 && bossY - 16 <= s.y && s.y <= bossY + 128) {
+    if (BoxHolds(kBossShotBox, bossX, bossY, s.x, s.y)) {
       s.active = 0;
       bossHp -= 1;
       if (bossHp <= 0) {
@@ -154,8 +149,8 @@ void RunStateAndDraw() {
       playerState = 2;
       playerTimer = kBlinkFrames;
       blinkCounter = kBlinkEvery;
-      playerX = kHomeX;
-      playerY = kHomeY;
+      playerX = kShipHomeX;
+      playerY = kShipHomeY;
     }
   } else if (playerState == 2 && playerTimer > 0) {
     blinkCounter -= 1;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "stage/constants.h"
+#include "stage/pool.h"
+
 // ---- Stage results ---------------------------------------------------------------------------
 constexpr int StageQuit = -1;
 constexpr int StageRetry = 3;
@@ -106,18 +109,6 @@ extern BurstShot burstShots[kBurstShotCount];
 extern Star stars[kStarCount];
 extern DebrisParticle debris[kDebrisCount];
 extern Firework fireworks[kFireworkCount];
-
-// How many records of a pool are in use.
-template <typename Record>
-int CountActive(const Record* pool, int count) {
-  int n = 0;
-  for (int i = 0; i < count; ++i) n += pool[i].active != 0;
-  return n;
-}
-template <typename Record, int N>
-int CountActive(const Record (&pool)[N]) {
-  return CountActive(pool, N);
-}
 
 // ---- Images ---------------------------------------------------------------------------------
 // Every stage

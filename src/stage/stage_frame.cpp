@@ -1,16 +1,14 @@
 // The stage frame: the skeleton all five stages run on.
 #include "stage/stage_frame.h"
 
-#include <initializer_list>
-
 #include "platform/platform.h"
+#include "stage/boss.h"
 
 namespace {
 
-
 int White() { return MakeColor(255, 255, 255); }
 
-// Frame step 2. The clock ticks at most once per frame, however long the stall.
+// The clock ticks at most once per frame, however long the stall.
 void TickStageClock(const StageDef& def) {
   long long t = GetWallSeconds();
   if (t > stageLastTime) {
@@ -21,11 +19,42 @@ void TickStageClock(const StageDef& def) {
     }
     ++secondToggle;
     if (secondToggle == 2) secondToggle = 0;
-    if (bossPhase == 4 && def.number != 3) ++clearSeconds;
+    if (bossPhase == 4 && def.clearedAfterSecond == 0) ++clearSeconds;
   }
 }
 
-// Frame step 10. Gives 0 to go on, or the stage's result.
+void NewGameValues() {
+  score = 0;
+  energy = kStartEnergy;
+  extendLevel = 0;
+}
+
+// Starfield, pools, start values and music. Gives 0, or StageQuit when stage 2's music fails.
+int StartStage(const StageDef& def) {
+  if (def.checkMusic != nullptr && def.checkMusic() == StageQuit) return StageQuit;
+  if (def.fastStars) {
+    InitStarfieldFast();
+  } else {
+    InitStarfield();
+  }
+  EmptyPools(!def.keepsBossShots);
+  SetStartValues();
+  if (def.startsNewGame) NewGameValues();
+  if (def.switchesToBossMusic) bossMusicOn = 0;
+  if (def.setUp != nullptr) def.setUp();
+  if (def.music != nullptr) PlaySound(*def.music, kPlayLoop, 1);
+  return 0;
+}
+
+void SwitchToBossMusic() {
+  if (bossMusicOn == 0) {
+    StopSound(stageMusic);
+    PlaySound(bossMusic, kPlayLoop, 1);
+    bossMusicOn = 1;
+  }
+}
+
+// Gives 0 to go on, or the stage's result.
 int GameOverStep() {
   if (score > hiScore) hiScore = score;
   --gameOverTimer;
@@ -41,9 +70,7 @@ int GameOverStep() {
     if (CheckKey(kKeyY) == 1) {
       StopSound(stageMusic);
       StopSound(bossMusic);
-      score = 0;
-      energy = 5;
-      extendLevel = 0;
+      NewGameValues();
       return StageRetry;
     }
   }
@@ -58,31 +85,6 @@ void ShowLoadingScreen() {
   FlipScreen();
 }
 
-bool QuitRequested() { return ProcessMessage() == -1 || CheckKey(kKeyEscape) == 1; }
-
-void ReloadImage(int& handle, const char* path) {
-  int old = handle;
-  handle = LoadImage(path, 0);
-  if (old != -1 && old != handle) DeleteImage(old, 0);
-}
-
-void ReloadSound(int& handle, const char* path) {
-  int old = handle;
-  if (old != -1) StopSound(old);
-  handle = LoadSound(path, 3, -1);
-  if (old != -1 && old != handle) DeleteSound(old);
-}
-
-void LoadCommonImages() {
-  ReloadImage(starImage1, "DATA\\hosi1.png");
-  ReloadImage(starImage2, "DATA\\hosi2.png");
-  ReloadImage(starImage3, "DATA\\hosi3.png");
-  ReloadImage(shipImage, "DATA\\jiki.png");
-  ReloadImage(blastImage, "DATA\\baku.png");
-  ReloadImage(shotImage, "DATA\\tama1.png");
-  ReloadImage(enemyShotImage, "DATA\\tama2.png");
-}
-
 void EmptyPools(bool emptyBossShots) {
   for (auto* pool : {enemies, extraEnemies}) {
     for (int i = 0; i < kEnemyCount; ++i) {
@@ -94,45 +96,47 @@ void EmptyPools(bool emptyBossShots) {
   for (auto& s : enemyShots) s.x = s.y = s.active = 0;
   for (auto& r : risers) r.x = r.y = r.active = 0;
   for (auto& f : fireworks) f = Firework{0, 0, 0, 0};
-  if (emptyBossShots) {
-    for (auto& b : bossShots) b.active = 0;
-  }
+  if (emptyBossShots) EmptyBossShots();
 }
 
 void SetStartValues() {
-  playerX = 176;
-  playerY = 400;
-  bossX = 128;
-  bossY = -128;
-  bossHp = 77;
-  gameOverTimer = 200;
+  playerX = kShipHomeX;
+  playerY = kShipHomeY;
+  bossX = kBossParkX;
+  bossY = kBossParkY;
+  bossHp = kBossHits;
+  gameOverTimer = kGameOverFrames;
   playerState = 0;
   playerTimer = 0;
   secondToggle = 0;
 }
 
-void StartMusicLooped(int sound) { PlaySound(sound, kPlayLoop, 1); }
+void RunBossBlock(const StageDef& def) {
+  if (def.bossBlock == nullptr || stageSeconds < def.bossFromSecond) return;
+  if (def.switchesToBossMusic) SwitchToBossMusic();
+  def.bossBlock();
+}
 
-void SwitchToBossMusic() {
-  if (bossMusicOn == 0) {
-    StopSound(stageMusic);
-    PlaySound(bossMusic, kPlayLoop, 1);
-    bossMusicOn = 1;
+int ClearStep(const StageDef& def) {
+  if (def.clearedAfterSecond > 0) {
+    if (stageSeconds > def.clearedAfterSecond && energy >= 1) return ShowClearPicture(stageMusic, false);
+    return 0;
   }
+  return bossPhase == 4 ? ClearSequence(def.pacedClearPicture) : 0;
 }
 
 int ShowClearPicture(int musicToStop, bool pacedFlip) {
   StopSound(musicToStop);
   DrawImage(92, 185, clearImage, 1);
   FlipScreen();
-  if (pacedFlip) WaitUntilMs(frameStart + 17);
+  if (pacedFlip) WaitUntilMs(frameStart + kFrameMs);
   WaitMs(5000);
   return StageCleared;
 }
 
 int ClearSequence(bool pacedFlip) {
-  bossX = 128;
-  bossY = -150;
+  bossX = kBossParkX;
+  bossY = kBossClearedY;
   UpdateFireworks();
   if (clearSeconds >= 10) return ShowClearPicture(bossMusic, pacedFlip);
   return 0;
@@ -143,11 +147,11 @@ int RunStageFrame(const StageDef& def) {
   bossPhase = 0;
   stageLastTime = GetWallSeconds();
   stageSeconds = 0;
-  if (def.number == 1) shotCooldown = 0;
-  shotMode = def.number == 5 ? 1 : 0;  // the secret weapon is stage 5's alone
+  if (def.startsNewGame) shotCooldown = 0;
+  shotMode = def.secretWeapon ? 1 : 0;
   ShowLoadingScreen();
-  if (def.load() == StageQuit) return StageQuit;
-  if (def.start() == StageQuit) return StageQuit;
+  if (LoadFiles(def.loads) == StageQuit) return StageQuit;
+  if (StartStage(def) == StageQuit) return StageQuit;
   clearSeconds = 0;
 
   while (ProcessMessage() != -1) {
@@ -158,26 +162,24 @@ int RunStageFrame(const StageDef& def) {
     DrawTextFormat(16, 32, White(), "Score　%d ", score);
     DrawTextFormat(16, 48, White(), "エネルギー　%d ", energy);
     DrawStarfield();
-    if (def.early) def.early();
+    RunWaves(def.earlyWaves);
     if (energy >= 1) UpdatePlayer();
-    if (def.afterPlayer) def.afterPlayer();
+    if (def.pull != nullptr) def.pull();
     if (energy <= 0) {
       int result = GameOverStep();
       if (result != 0) return result;
     }
-    if (def.waves) def.waves();
-    if (def.bossBlock) def.bossBlock();
-    if (def.clear) {
-      int result = def.clear();
-      if (result != 0) return result;
-    }
-    if (def.updateDebris) UpdateDebris();
+    RunWaves(def.waves);
+    RunBossBlock(def);
+    int result = ClearStep(def);
+    if (result != 0) return result;
+    if (def.updatesDebris) UpdateDebris();
     ++cycleTimer;
     ++volleyTimer;
     ++shotTimer;
     // Shown as soon as it is drawn; the wait comes before the next frame reads its input.
     FlipScreen();
-    WaitUntilMs(frameStart + 17);
+    WaitUntilMs(frameStart + kFrameMs);
   }
   return StageQuit;
 }

@@ -1,50 +1,64 @@
 // The stage frame every stage is built on: loading screen, start values, the frame loop with its
-// HUD, clock, game over and continue, clear sequence and pacing. A stage plugs in through StageDef.
+// HUD, clock, game over and continue, clear sequence and pacing. A stage hands it a StageDef: its
+// files and waves as data, its own routines, and named fields for where it differs.
 #pragma once
 
+#include "stage/loads.h"
 #include "stage/stage.h"
+#include "stage/waves.h"
 
 struct StageDef {
-  int number;  // 1..5
-  // Loads every image and sound of the stage in its order, with its quit tests.
-  // Gives 0, or StageQuit when a quit test saw the window closing or Escape.
-  int (*load)();
-  // After loading: starfield, pool emptying, start values and music. Gives 0 or StageQuit.
-  int (*start)();
-  void (*early)();        // frame step 7 (stage 1's risers); may be null
-  void (*afterPlayer)();  // frame step 9 (stage 2's pull); may be null
-  void (*waves)();        // frame step 11; may be null
-  void (*bossBlock)();    // frame step 12; may be null
-  // Frame step 13. Gives 0 to go on with the frame, or a StageResult to return at once.
-  int (*clear)();
-  bool updateDebris;      // frame step 14
+  // ---- Start ----------------------------------------------------------------------------------
+  LoadTable loads;                // every image and sound in load order, with the quit checks
+  bool startsNewGame = false;     // stage 1: shot cooldown 0 before loading, and score, energy and
+                                  // extendLevel back to a new game's before the music starts
+  bool secretWeapon = false;      // stage 5: the ship fires the alternate shot (shotMode 1)
+  bool fastStars = false;         // stage 2: stars three times as fast
+  bool keepsBossShots = false;    // stage 3: bossShots is not emptied
+  // Stage 2: checks its music and starts it before anything else; gives StageQuit, after a
+  // message box, when the music fails.
+  int (*checkMusic)() = nullptr;
+  void (*setUp)() = nullptr;      // the stage's own start values, after the shared ones
+  const int* music = nullptr;     // looped from the start (stage 2's check starts its own)
+
+  // ---- Frame ----------------------------------------------------------------------------------
+  WaveSchedule earlyWaves;        // before the ship: stage 1's risers
+  void (*pull)() = nullptr;       // after the ship: stage 2's pull
+  WaveSchedule waves;
+  int bossFromSecond = 0;         // the boss block runs from this stage second on
+  bool switchesToBossMusic = false;  // stages 1 and 2: the boss block first stops the stage music
+                                     // and starts the boss music (bossMusicOn 0 at the start)
+  void (*bossBlock)() = nullptr;
+  // Stage 3 has no boss: the clock clears it once stageSeconds is past this (with energy left),
+  // without fireworks. 0: the boss's fall clears the stage, after ten clock ticks of fireworks.
+  int clearedAfterSecond = 0;
+  bool pacedClearPicture = false;  // stage 4: the clear picture's hold starts after the frame's 17 ms
+  bool updatesDebris = true;       // stage 5 makes no debris
 };
 
 int RunStageFrame(const StageDef& def);
 
-// ---- Pieces the stages compose their load and start routines from ---------------------------------
+// The boss block of a frame: nothing before def.bossFromSecond, then the boss music switch where
+// the stage has one, then the stage's boss.
+void RunBossBlock(const StageDef& def);
+
+// The clear of a frame: stage 3's by the clock, the others' sequence once bossPhase is 4. Gives 0
+// to go on, or StageCleared once the clear picture has been held.
+int ClearStep(const StageDef& def);
+
+// ---- Pieces of the start and the clear -----------------------------------------------------------
 void ShowLoadingScreen();             // ClearScreen, "NOW Loading...", FlipScreen
-bool QuitRequested();                 // the window is closing or Escape is down
-// Loads path into handle, releasing what the handle held before (after the new load, so a file
-// loaded again on a retry is shared rather than decoded anew).
-void ReloadImage(int& handle, const char* path);
-void ReloadSound(int& handle, const char* path);
-void LoadCommonImages();              // stars, ship, explosion, shot, enemy bullet
 // Empties enemies, extraEnemies, enemyShots, risers and fireworks; bossShots when asked.
 void EmptyPools(bool emptyBossShots);
 // Start values every stage sets (positions, boss, game-over timer, player state).
 // shotMode is set by the frame itself before loading.
 void SetStartValues();
-void StartMusicLooped(int sound);
-
 // The clear sequence while bossPhase is 4: parks the boss, fireworks, and after ten clock ticks
 // the clear picture. Gives 0 or StageCleared. pacedFlip: the picture's hold starts only after the
-// frame's 17 ms (stage 4).
+// frame's 17 ms.
 int ClearSequence(bool pacedFlip);
 // The clear picture held for five seconds after stopping the given music; gives StageCleared.
 int ShowClearPicture(int musicToStop, bool pacedFlip);
-// Boss music switch of stages 1 and 2.
-void SwitchToBossMusic();
 
 // ---- Stage-engine actors the frame calls ------------------------------------------------------------
 void InitStarfield();

@@ -1,9 +1,8 @@
-// The first boss: its entry, its three phases (stage 1 and stage 4), and the boss bullet pool
-// that the second boss fires into as well.
+// The first boss: its three phases, in stage 1 and again in stage 4.
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage/boss.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 
@@ -11,60 +10,13 @@ using namespace stage1;
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
-constexpr double kDegToRad = 0.017453292;  // the drawing rotation's own factor
 constexpr double kBossShotSpeed = 10;
 
-double Radians(double degrees) { return degrees * kPi / 180; }
-
-// Each phase sets the cycle counter back once it passes 15; only the frame adds to it.
-void WrapCycleTimer() {
-  if (cycleTimer >= 15) cycleTimer = 0;
-}
-
-void AdvanceBossStep() {
-  if (++bossStep >= 120) bossStep = 0;
-}
-
-void DrawBoss() { DrawImage(bossX, bossY, bossImage, 1); }
+void DrawFirstBoss() { DrawBoss(bossImage); }
 
 }  // namespace
 
-void SpawnBossShot(double x, double y, double vx, double vy, int angle, int fastFrames) {
-  for (auto& b : bossShots) {
-    if (b.active == 0) {
-      b.x = x;
-      b.y = y;
-      b.vx = vx;
-      b.vy = vy;
-      b.angle = angle;
-      b.fastFrames = fastFrames;
-      b.active = 1;
-      return;
-    }
-  }
-}
-
-void FlyBossShots(double slowdown, bool mirrored) {
-  for (auto& b : bossShots) {
-    if (b.active != 1) continue;
-    if (b.fastFrames > 0) {
-      --b.fastFrames;
-      b.x += b.vx;
-      b.y += b.vy;
-    } else {
-      b.x += b.vx / slowdown;
-      b.y += b.vy / slowdown;
-    }
-    const int x = static_cast<int>(b.x), y = static_cast<int>(b.y);
-    if (mirrored) {
-      DrawImageRotated(x, y, 1.0, -b.angle * kDegToRad, bossShotImage, 1, 1);
-    } else {
-      DrawImageRotated(x, y, 1.0, b.angle * kDegToRad, bossShotImage, 1, 0);
-    }
-    if (b.x <= 0 || b.x >= kScreenWidth || b.y <= 0 || b.y >= kScreenHeight) b.active = 0;
-  }
-}
+const BossDef kFirstBoss = {&bossImage, 0, UpdateBoss1Phase1, UpdateBoss1Phase2, UpdateBoss1Phase3};
 
 // Phase 1: fans of eleven bullets from random points along the top edge.
 void UpdateBoss1Phase1() {
@@ -77,7 +29,7 @@ void UpdateBoss1Phase1() {
   }
   WrapCycleTimer();
   FlyBossShots(3, false);
-  DrawBoss();
+  DrawFirstBoss();
 }
 
 // Phase 2: the boss flies its loop and fires pairs of aimed triples from its centre.
@@ -91,8 +43,8 @@ void UpdateBoss1Phase2() {
     }
     if (mayFire && shotTimer >= 10) {
       shotTimer = 0;
-      const double b = Atan2(static_cast<double>(playerY - bossY), static_cast<double>(bossX - playerX)) * 180 /
-                           kPi + 360 - 15;
+      const double b =
+          Degrees(Atan2(static_cast<double>(playerY - bossY), static_cast<double>(bossX - playerX))) + 360 - 15;
       for (int k = 0; k < 3; ++k) {
         const double d = b + 15 * k;
         SpawnBossShot(bossX + 64, bossY + 64, static_cast<int>(-kBossShotSpeed * Cos(Radians(d))),
@@ -102,16 +54,16 @@ void UpdateBoss1Phase2() {
   }
   WrapCycleTimer();
   FlyBossShots(4, true);
-  AdvanceBossStep();
+  AdvanceStep(bossStep);
   bossX += swayTable[bossStep];
   bossY += loopTable[bossStep];
-  DrawBoss();
+  DrawFirstBoss();
 }
 
 // Phase 3: a swinging ring of bullets from a fixed point, wherever the loop left the boss.
 void UpdateBoss1Phase3() {
   if (cycleTimer <= 20 && volleyTimer >= 6) {
-    AdvanceBossStep();
+    AdvanceStep(bossStep);
     volleyTimer = 0;
     for (int o = 0; o <= 360; o += 40) {
       const int d = ringSwing[bossStep] + o;
@@ -120,26 +72,5 @@ void UpdateBoss1Phase3() {
   }
   WrapCycleTimer();
   FlyBossShots(3, false);
-  DrawBoss();
-}
-
-void UpdateBoss1() {
-  if (bossPhase == 0) {
-    ++bossY;
-    DrawBoss();
-    if (bossY > 0) {
-      bossPhase = 1;
-      UpdateBoss1Phase1();
-    }
-  } else if (bossPhase == 1) {
-    UpdateBoss1Phase1();
-  }
-  if (bossPhase == 2) UpdateBoss1Phase2();
-  if (bossPhase == 3) UpdateBoss1Phase3();
-}
-
-void Stage1BossBlock() {
-  if (stageSeconds <= kBossAfterSecond) return;
-  SwitchToBossMusic();
-  UpdateBoss1();
+  DrawFirstBoss();
 }

@@ -1,58 +1,41 @@
-// RunStage1: the stage frame with stage 1's loads, start and hooks.
+// RunStage1: a new game's first stage, its files, its waves and the first boss.
 #include "stages/stage1/stage1.h"
 
-#include "platform/platform.h"
+#include "stage/boss.h"
 #include "stage/stage_frame.h"
+#include "stages/stage1/tables.h"
 
 namespace {
 
-int Load() {
-  LoadCommonImages();
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(diverImage1, "DATA\\teki01-1.png");
-  ReloadImage(diverImage2, "DATA\\teki01-2.png");
-  ReloadImage(riserImage, "DATA\\teki00-1.png");
-  ReloadImage(rockImage1, "DATA\\iwa01.png");
-  ReloadImage(rockImage2, "DATA\\iwa02.png");
-  ReloadImage(rockImage3, "DATA\\iwa03.png");
-  ReloadImage(swayerImage1, "DATA\\teki03-1.png");
-  ReloadImage(swayerImage2, "DATA\\teki03-2.png");
-  ReloadImage(gunnerImage, "DATA\\teki04.png");
-  ReloadImage(debrisImage, "DATA\\end.png");
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(bossShotImage, "DATA\\tama3.png");
-  ReloadImage(bossImage, "DATA\\teki05.png");
-  ReloadImage(fireworkImage, ".\\DATA\\g.png");
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  ReloadSound(hitSound, "MUSIC\\teki.wav");
-  ReloadSound(rockSound, "MUSIC\\do-n.wav");
-  ReloadSound(fireworkSound, "MUSIC\\bomb03.mp3");
-  ReloadSound(extendSound, "MUSIC\\start01.mp3");
-  ReloadSound(stageMusic, "MUSIC\\hakugin.mp3");
-  ReloadSound(bossMusic, "MUSIC\\d.mp3");
-  return 0;
+constexpr auto kLoads = JoinRows(
+    kCommonImages, kQuitCheck,
+    {ImageRow(diverImage1, "DATA\\teki01-1.png"), ImageRow(diverImage2, "DATA\\teki01-2.png"),
+     ImageRow(riserImage, "DATA\\teki00-1.png"), ImageRow(rockImage1, "DATA\\iwa01.png"),
+     ImageRow(rockImage2, "DATA\\iwa02.png"), ImageRow(rockImage3, "DATA\\iwa03.png"),
+     ImageRow(swayerImage1, "DATA\\teki03-1.png"), ImageRow(swayerImage2, "DATA\\teki03-2.png"),
+     ImageRow(gunnerImage, "DATA\\teki04.png"), kDebrisRow},
+    kQuitCheck,
+    {kBossShotRow, ImageRow(bossImage, "DATA\\teki05.png"), kFireworkRow, kClearRow, kHitSoundRow,
+     SoundRow(rockSound, "MUSIC\\do-n.wav"), kFireworkSoundRow, kExtendSoundRow,
+     SoundRow(stageMusic, "MUSIC\\hakugin.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3")});
+static_assert(QuitChecks(kLoads) == 2);
+
+void RunFirstBoss() { RunBoss(kFirstBoss); }
+
+constexpr StageDef MakeStage1() {
+  StageDef s;
+  s.loads = kLoads;
+  s.startsNewGame = true;
+  s.music = &stageMusic;
+  s.earlyWaves = stage1::kRiserWindow;
+  s.waves = stage1::kSchedule;
+  s.bossFromSecond = stage1::kBossFromSecond;
+  s.switchesToBossMusic = true;
+  s.bossBlock = RunFirstBoss;
+  return s;
 }
-
-int Start() {
-  InitStarfield();
-  EmptyPools(true);
-  SetStartValues();
-  score = 0;
-  energy = 5;
-  extendLevel = 0;
-  bossMusicOn = 0;
-  StartMusicLooped(stageMusic);
-  return 0;
-}
-
-void Early() {
-  if (stageSeconds < 30) UpdateRisers();
-}
-
-int Clear() { return bossPhase == 4 ? ClearSequence(false) : 0; }
-
-const StageDef kStage1 = {1, Load, Start, Early, nullptr, Stage1Waves, Stage1BossBlock, Clear, true};
-
 }  // namespace
+
+extern const StageDef kStage1 = MakeStage1();
 
 int RunStage1() { return RunStageFrame(kStage1); }

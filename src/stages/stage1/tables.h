@@ -1,90 +1,74 @@
-// Stage 1's fixed data: the wave schedule, the five kinds of actor, and the first boss's
-// loop and ring tables. Kept as plain data so each row can be read against the design.
+// Stage 1's fixed data: the wave schedule, the kinds of actor, and the first boss's loop and ring
+// tables, each row with the checks it runs on itself.
 #pragma once
 
+#include "stage/hits.h"
+#include "stage/pool.h"
 #include "stage/stage.h"
+#include "stage/waves.h"
+#include "stages/stage1/stage1.h"
 
 namespace stage1 {
 
 // ---- Wave schedule -------------------------------------------------------------------------------
-// A routine runs in every frame whose stageSeconds lies in first..last; it may spawn while
-// stageSeconds < spawnBelow (and energy >= 1 where needsEnergy), on roll(rollRange) == rollHit.
-struct WaveWindow {
-  int first, last;
-  int spawnBelow;
-  bool needsEnergy;
-  int rollRange, rollHit;
-};
+// The risers run before the ship, in a window of their own; the other four share the enemies pool.
+inline constexpr WaveWindow kRiserWindow[] = {{0, 29, {20, true, 16, 0}, UpdateRisers}};
 
-enum Wave { kRisers, kDivers, kRocks, kSwayers, kGunners, kWaveCount };
-
+enum Wave { kDivers, kRocks, kSwayers, kGunners, kWaveCount };
 inline constexpr WaveWindow kSchedule[kWaveCount] = {
-    {0, 29, 20, true, 16, 0},     // risers (drawn through RandomRange(15, 0))
-    {11, 44, 40, true, 16, 0},    // divers
-    {46, 94, 80, false, 31, 20},  // rocks keep coming while the ship is lost
-    {96, 144, 140, true, 11, 0},  // swayers
-    {146, 195, 190, true, 11, 0}, // gunners
+    {11, 44, {40, true, 16, 0}, UpdateDivers},
+    {46, 94, {80, false, 31, 20}, UpdateRocks},  // rocks keep coming while the ship is lost
+    {96, 144, {140, true, 11, 0}, UpdateSwayers},
+    {146, 195, {190, true, 11, 0}, UpdateGunners},
 };
 
-// The boss block runs while stageSeconds > kBossAfterSecond.
-inline constexpr int kBossAfterSecond = 196;
+inline constexpr int kBossFromSecond = 197;
 
-constexpr bool ScheduleIsSound() {
-  for (int w = 0; w < kWaveCount; ++w) {
-    const WaveWindow& s = kSchedule[w];
-    if (s.first > s.last || s.rollHit < 0 || s.rollHit >= s.rollRange) return false;
-    // The last spawn comes at least five seconds before the window closes, so the pool has
-    // emptied (at the normal frame rate) when the next routine takes it over.
-    if (s.last - (s.spawnBelow - 1) < 5) return false;
-  }
-  // Divers, rocks, swayers and gunners share the enemies pool: their windows must not meet,
-  // and each leaves one quiet second before the next.
-  for (int w = kDivers; w + 1 < kWaveCount; ++w) {
-    if (kSchedule[w + 1].first != kSchedule[w].last + 2) return false;
-  }
-  return kSchedule[kGunners].last + 1 == kBossAfterSecond;
-}
-static_assert(ScheduleIsSound(), "wave windows, spawn limits and rolls as designed");
-static_assert(kSchedule[kRisers].last >= kSchedule[kDivers].first, "risers and divers overlap");
+static_assert(RowsAreSound(kRiserWindow) && RowsAreSound(kSchedule), "wave windows, spawn limits and rolls");
+static_assert(OneQuietSecondBetween(kSchedule, 11, kBossFromSecond),
+              "the waves of the enemies pool never meet, and each leaves one quiet second before the next");
+static_assert(kRiserWindow[0].last >= kSchedule[kDivers].first, "risers and divers overlap");
 
 // ---- The kinds of actor --------------------------------------------------------------------------
-// Boxes are inclusive ranges around the actor's position: the ship's position against
-// x - shipReach .. x + size (and likewise in y), a shot's against x - shotReach .. x + size.
 struct ActorKind {
   const int* image1;   // handle; image2 is the second animation frame (secondToggle 1)
   const int* image2;
-  int spawnX, spawnXRange;  // x = spawnX + R(spawnXRange)
-  int spawnY;
-  int dx, dy;               // per frame; swayers add 2 * swayTable[step] to x
-  int hp;                   // 0: cannot be shot
+  SpawnPoint spawn;
+  int dx, dy;          // per frame; swayers add 2 * swayTable[step] to x
+  int hp;              // 0: cannot be shot
   int size;
-  int shipReach, shotReach;
+  HitBox shipBox, shotBox;  // a rock's boxes go by its record's size instead (RockShipBox)
   int killScore;
   const int* killSound;
-  bool debris;              // a kill leaves a debris burst
+  bool debris;         // a kill leaves a debris burst
 };
 
 enum Kind { kRiser, kDiver, kLargeRock, kMediumRock, kSmallRock, kSwayer, kGunner, kKindCount };
 
 inline constexpr ActorKind kKinds[kKindCount] = {
-    {&riserImage, &riserImage, 100, 154, 450, 0, -3, 0, 0, 0, 0, 0, nullptr, false},
-    {&diverImage1, &diverImage2, 0, 354, 0, 0, 10, 1, 64, 32, 16, 300, &hitSound, true},
-    {&rockImage1, &rockImage1, 0, 354, -128, 0, 2, 6, 128, 32, 16, 300, &rockSound, false},
-    {&rockImage2, &rockImage2, 0, 0, 0, 1, 1, 3, 64, 32, 16, 300, &rockSound, false},
-    {&rockImage3, &rockImage3, 0, 0, 0, 1, 2, 1, 32, 32, 16, 300, &rockSound, false},
-    {&swayerImage1, &swayerImage2, -200, 586, -128, 0, 6, 1, 64, 32, 16, 300, &hitSound, true},
-    {&gunnerImage, &gunnerImage, 0, 354, -32, 0, 5, 1, 32, 32, 16, 300, &hitSound, true},
+    {&riserImage, &riserImage, {100, 154, 450}, 0, -3, 0, 0, {}, {}, 0, nullptr, false},
+    {&diverImage1, &diverImage2, {0, 354, 0}, 0, 10, 1, 64, ReachBox(32, 64), ReachBox(16, 64), 300, &hitSound, true},
+    {&rockImage1, &rockImage1, {0, 354, -128}, 0, 2, 6, 128, {}, {}, 300, &rockSound, false},
+    {&rockImage2, &rockImage2, {0, 0, 0}, 1, 1, 3, 64, {}, {}, 300, &rockSound, false},
+    {&rockImage3, &rockImage3, {0, 0, 0}, 1, 2, 1, 32, {}, {}, 300, &rockSound, false},
+    {&swayerImage1, &swayerImage2, {-200, 586, -128}, 0, 6, 1, 64, ReachBox(32, 64), ReachBox(16, 64), 300, &hitSound, true},
+    {&gunnerImage, &gunnerImage, {0, 354, -32}, 0, 5, 1, 32, ReachBox(32, 32), ReachBox(16, 32), 300, &hitSound, true},
 };
 
-// A rock record's kind field: 1 large, 2 medium, 3 small.
-constexpr Kind RockKind(int rockKindField) { return static_cast<Kind>(kLargeRock + rockKindField - 1); }
+// A rock's size, held in its record's kind field.
+enum RockSize { kLarge = 1, kMedium = 2, kSmall = 3 };
+constexpr Kind RockKind(int rockSize) { return static_cast<Kind>(kLargeRock + rockSize - kLarge); }
 
-static_assert(kKinds[kRiser].spawnX == 100 && kKinds[kRiser].spawnX + kKinds[kRiser].spawnXRange - 1 == 253,
-              "risers rise from x 100 .. 253");
-static_assert(kKinds[kDiver].spawnXRange == 354 && kKinds[kGunner].spawnXRange == 354 &&
-                  kKinds[kLargeRock].spawnXRange == 354,
+// A rock's boxes reach as far right and down as its record's size.
+constexpr HitBox RockShipBox(const EnemyRecord& e) { return ReachBox(32, e.size); }
+constexpr HitBox RockShotBox(const EnemyRecord& e) { return ReachBox(16, e.size); }
+
+constexpr int LastSpawnX(const ActorKind& a) { return a.spawn.x + a.spawn.xRange - 1; }
+static_assert(kKinds[kRiser].spawn.x == 100 && LastSpawnX(kKinds[kRiser]) == 253, "risers rise from x 100 .. 253");
+static_assert(kKinds[kDiver].spawn.xRange == 354 && kKinds[kGunner].spawn.xRange == 354 &&
+                  kKinds[kLargeRock].spawn.xRange == 354,
               "divers, rocks and gunners start at x 0 .. 353");
-static_assert(kKinds[kSwayer].spawnX + kKinds[kSwayer].spawnXRange - 1 == 385, "swayers start at x -200 .. 385");
+static_assert(kKinds[kSwayer].spawn.x == -200 && LastSpawnX(kKinds[kSwayer]) == 385, "swayers start at x -200 .. 385");
 static_assert(kKinds[kLargeRock].hp == 2 * kKinds[kMediumRock].hp && kKinds[kSmallRock].hp == 1,
               "a large rock takes 6 hits, a medium one 3, a small one 1");
 static_assert(kKinds[kLargeRock].size == 2 * kKinds[kMediumRock].size &&
@@ -150,7 +134,7 @@ inline constexpr Table120 kRing = MakeRingSwing();
 
 static_assert(kLoop.v[0] == -3 && kLoop.v[5] == -3 && kLoop.v[6] == -2 && kLoop.v[26] == 0 &&
                   kLoop.v[56] == 3 && kLoop.v[65] == 3 && kLoop.v[116] == -3 && kLoop.v[119] == -3,
-              "loop steps in y as designed");
+              "the loop's steps in y");
 static_assert(Sum(kLoop.v) == 0 && Sum(swayTable) == 0, "the loop closes every 120 frames");
 static_assert(MinWalk(swayTable) == -1 && MaxWalk(swayTable) == 89, "from step 0 the loop spans x -1 .. +89");
 static_assert(MinWalk(kLoop.v) == -45 && MaxWalk(kLoop.v) == 45, "from step 0 the loop spans y -45 .. +45");

@@ -1,31 +1,26 @@
-// RunStage2: the stage frame with stage 2's loads (no quit tests), its music checks and hooks.
+// RunStage2: the stage frame with stage 2's files (no quit checks), its music check, its pull, its
+// waves and the second boss.
 #include "stages/stage2/stage2.h"
 
 #include "platform/platform.h"
+#include "stage/boss.h"
+#include "stage/fallers.h"
 #include "stage/stage_frame.h"
+#include "stages/stage2/tables.h"
 
 namespace {
 
-int Load() {
-  LoadCommonImages();
-  ReloadImage(arrowImage, "DATA\\ya.png");
-  ReloadImage(archerImage, "DATA\\teki02-01-01.png");
-  ReloadImage(fireballImage, "DATA\\hi.png");
-  ReloadImage(bomberImage1, "DATA\\teki02-02-01.png");
-  ReloadImage(bomberImage2, "DATA\\teki02-02-02.png");
-  ReloadImage(boss2Image, "DATA\\bosu02.png");
-  ReloadImage(bossShotImage, "DATA\\tama3.png");
-  ReloadImage(fireworkImage, ".\\DATA\\g.png");
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  ReloadSound(hitSound, "MUSIC\\teki.wav");
-  ReloadSound(fireworkSound, "MUSIC\\bomb03.mp3");
-  ReloadSound(extendSound, "MUSIC\\start01.mp3");
-  ReloadSound(stageMusic, ".\\MUSIC\\seisai.mp3");
-  ReloadSound(bossMusic, ".\\MUSIC\\d.mp3");
-  return 0;
-}
+constexpr auto kLoads = JoinRows(
+    kCommonImages,
+    {ImageRow(arrowImage, "DATA\\ya.png"), ImageRow(archerImage, "DATA\\teki02-01-01.png"),
+     ImageRow(fireballImage, "DATA\\hi.png"), ImageRow(bomberImage1, "DATA\\teki02-02-01.png"),
+     ImageRow(bomberImage2, "DATA\\teki02-02-02.png"), ImageRow(boss2Image, "DATA\\bosu02.png")},
+    kClearImages, kEffectSounds,
+    {SoundRow(stageMusic, ".\\MUSIC\\seisai.mp3"), SoundRow(bossMusic, ".\\MUSIC\\d.mp3")});
+static_assert(QuitChecks(kLoads) == 0, "stage 2 loads in one run");
 
-int Start() {
+// Without its music stage 2 does not start: it says so in a message box and ends the game.
+int CheckMusic() {
   if (bossMusic == -1) {
     ShowMessageBox("もるてもるて", "読み込みえらー");
     return StageQuit;
@@ -34,17 +29,28 @@ int Start() {
     ShowMessageBox("もるてもるて", "演奏出来ません");
     return StageQuit;
   }
-  InitStarfieldFast();
-  EmptyPools(true);
-  SetStartValues();
-  bossMusicOn = 0;
   return 0;
 }
 
-int Clear() { return bossPhase == 4 ? ClearSequence(false) : 0; }
+// The magnetic field pulls the ship up a pixel every frame.
+void Pull() { PullShip(1); }
 
-const StageDef kStage2 = {2, Load, Start, nullptr, Stage2Pull, Stage2Waves, Stage2BossBlock, Clear, true};
+void RunSecondBoss() { RunBoss(kSecondBoss); }
 
+constexpr StageDef MakeStage2() {
+  StageDef s;
+  s.loads = kLoads;
+  s.fastStars = true;
+  s.checkMusic = CheckMusic;
+  s.pull = Pull;
+  s.waves = stage2::kWaves;
+  s.bossFromSecond = stage2::kBossFromSecond;
+  s.switchesToBossMusic = true;
+  s.bossBlock = RunSecondBoss;
+  return s;
+}
 }  // namespace
+
+extern const StageDef kStage2 = MakeStage2();
 
 int RunStage2() { return RunStageFrame(kStage2); }

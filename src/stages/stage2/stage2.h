@@ -2,7 +2,11 @@
 // whose three phase routines stage 4 uses again.
 #pragma once
 
-void Stage2Pull();  // frame step 9
+struct StageDef;
+extern const StageDef kStage2;  // what RunStage2 hands the stage frame
+
+struct SpawnRule;
+
 void UpdateArrowRainA();
 void UpdateArrowRainB();
 void UpdateArchers();
@@ -10,16 +14,9 @@ void UpdateFireRainA();
 void UpdateFireRainB();
 void UpdateBombers();
 
-// The bombers and their fireballs. The waves' bombers spawn only before their spawn limit and
-// score 300; the boss's escort (escort true) spawns at any second and scores nothing.
-void RunBombers(bool escort);
-
-void Stage2Waves();
-void Stage2BossBlock();
-
-// The second boss coming down and fighting, without stage 2's music switch: stage 2's boss block
-// and stage 4 (once its second boss is up) both run this once per frame.
-void UpdateBoss2();
+// The bombers and their fireballs: the waves' bombers, spawned by their schedule row and worth
+// 300, or the boss's escort, spawned at any second and worth nothing.
+void RunBombers(const SpawnRule& spawn, int killPoints);
 
 void UpdateBoss2Phase1();
 void UpdateBoss2Phase2();

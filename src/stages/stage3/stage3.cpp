@@ -1,47 +1,31 @@
-// RunStage3: the stage frame with stage 3's loads, no boss, and its clear by the clock.
+// RunStage3: the stage frame with stage 3's files and its gold rush, no boss, cleared by the clock.
 #include "stages/stage3/stage3.h"
 
-#include "platform/platform.h"
 #include "stage/stage_frame.h"
+#include "stages/stage3/tables.h"
 
 namespace {
 
-int Load() {
-  LoadCommonImages();
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(nuggetImage1, "DATA\\kin01.png");
-  ReloadImage(nuggetImage2, "DATA\\kin02.png");
-  ReloadImage(slimeImage, "DATA\\suraimu01.png");
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(bossShotImage, "DATA\\tama3.png");
-  ReloadImage(fireworkImage, ".\\DATA\\g.png");
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  ReloadImage(debrisImage, "DATA\\end.png");
-  ReloadSound(hitSound, "MUSIC\\teki.wav");
-  ReloadSound(fireworkSound, "MUSIC\\bomb03.mp3");
-  ReloadSound(extendSound, "MUSIC\\start01.mp3");
-  ReloadSound(stageMusic, "MUSIC\\overdrive.mp3");
-  ReloadSound(bossMusic, "MUSIC\\d.mp3");
-  ReloadSound(coinSound, "MUSIC\\ren_coin.mp3");
-  return 0;
+constexpr auto kLoads = JoinRows(
+    kCommonImages, kQuitCheck,
+    {ImageRow(nuggetImage1, "DATA\\kin01.png"), ImageRow(nuggetImage2, "DATA\\kin02.png"),
+     ImageRow(slimeImage, "DATA\\suraimu01.png")},
+    kQuitCheck, kClearImages, {kDebrisRow}, kEffectSounds,
+    {SoundRow(stageMusic, "MUSIC\\overdrive.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3"),
+     SoundRow(coinSound, "MUSIC\\ren_coin.mp3")});
+static_assert(QuitChecks(kLoads) == 2);
+
+constexpr StageDef MakeStage3() {
+  StageDef s;
+  s.loads = kLoads;
+  s.keepsBossShots = true;
+  s.music = &stageMusic;
+  s.waves = stage3::kGoldRush;
+  s.clearedAfterSecond = stage3::kClearedAfterSecond;
+  return s;
 }
-
-int Start() {
-  InitStarfield();
-  EmptyPools(false);
-  SetStartValues();
-  StartMusicLooped(stageMusic);
-  return 0;
-}
-
-// Stage 3 has no boss: the clock clears it, without fireworks.
-int Clear() {
-  if (stageSeconds > 105 && energy >= 1) return ShowClearPicture(stageMusic, false);
-  return 0;
-}
-
-const StageDef kStage3 = {3, Load, Start, nullptr, nullptr, Stage3Waves, nullptr, Clear, true};
-
 }  // namespace
+
+extern const StageDef kStage3 = MakeStage3();
 
 int RunStage3() { return RunStageFrame(kStage3); }

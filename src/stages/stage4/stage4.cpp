@@ -1,45 +1,47 @@
-// RunStage4: the stage frame with stage 4's loads and its two bosses, boss music from the start.
+// RunStage4: the stage frame with stage 4's files and its two bosses, the boss music from the
+// start; only the second boss's fall clears the stage.
 #include "stages/stage4/stage4.h"
 
-#include "platform/platform.h"
+#include "stage/boss.h"
 #include "stage/stage_frame.h"
 
 int currentBoss = 0;
 
 namespace {
 
-int Load() {
-  LoadCommonImages();
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(fireballImage, "DATA\\hi.png");
-  ReloadImage(bomberImage1, "DATA\\teki02-02-01.png");
-  ReloadImage(bomberImage2, "DATA\\teki02-02-02.png");
-  ReloadImage(bossImage, "DATA\\teki05.png");
-  ReloadImage(boss2Image, "DATA\\bosu02.png");
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(bossShotImage, "DATA\\tama3.png");
-  ReloadImage(fireworkImage, ".\\DATA\\g.png");
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  ReloadImage(debrisImage, "DATA\\end.png");
-  ReloadSound(hitSound, "MUSIC\\teki.wav");
-  ReloadSound(fireworkSound, "MUSIC\\bomb03.mp3");
-  ReloadSound(extendSound, "MUSIC\\start01.mp3");
-  ReloadSound(stageMusic, "MUSIC\\overdrive.mp3");
-  ReloadSound(bossMusic, "MUSIC\\d.mp3");
-  return 0;
+constexpr auto kLoads = JoinRows(
+    kCommonImages, kQuitCheck,
+    {ImageRow(fireballImage, "DATA\\hi.png"), ImageRow(bomberImage1, "DATA\\teki02-02-01.png"),
+     ImageRow(bomberImage2, "DATA\\teki02-02-02.png"), ImageRow(bossImage, "DATA\\teki05.png"),
+     ImageRow(boss2Image, "DATA\\bosu02.png")},
+    kQuitCheck, kClearImages, {kDebrisRow}, kEffectSounds,
+    {SoundRow(stageMusic, "MUSIC\\overdrive.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3")});
+static_assert(QuitChecks(kLoads) == 2);
+
+void SetUp() { currentBoss = 0; }
+
+void BossBlock() {
+  RunBoss(currentBoss == 0 ? kFirstBoss : kSecondBoss);
+  // The first boss is simply gone: no fireworks, no pause; the second starts from the top.
+  if (bossPhase == 4 && currentBoss == 0) {
+    bossPhase = 0;
+    bossX = kBossParkX;
+    bossY = kBossParkY;
+    currentBoss = 1;
+  }
 }
 
-int Start() {
-  InitStarfield();
-  EmptyPools(true);
-  SetStartValues();
-  currentBoss = 0;
-  StartMusicLooped(bossMusic);
-  return 0;
+constexpr StageDef MakeStage4() {
+  StageDef s;
+  s.loads = kLoads;
+  s.setUp = SetUp;
+  s.music = &bossMusic;
+  s.bossBlock = BossBlock;
+  s.pacedClearPicture = true;
+  return s;
 }
-
-const StageDef kStage4 = {4, Load, Start, nullptr, nullptr, nullptr, Stage4BossBlock, Stage4Clear, true};
-
 }  // namespace
+
+extern const StageDef kStage4 = MakeStage4();
 
 int RunStage4() { return RunStageFrame(kStage4); }

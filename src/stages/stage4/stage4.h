@@ -1,7 +1,7 @@
 // Stage 4: the first boss again, and the moment it falls, the second.
 #pragma once
 
-extern int currentBoss;  // 0 while the first boss is up, 1 while the second is
+struct StageDef;
+extern const StageDef kStage4;  // what RunStage4 hands the stage frame
 
-void Stage4BossBlock();
-int Stage4Clear();
+extern int currentBoss;  // 0 while the first boss is up, 1 while the second is

@@ -3,16 +3,22 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage/boss.h"
+#include "stage/fallers.h"
+#include "stage/hits.h"
 #include "stages/stage5/stage5.h"
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
-
 // The last record of a falling-bullet pool is never spawned into, so ten bullets at most rain.
 constexpr int kRainSlots = 10;
 static_assert(kRainSlots == kEnemyCount - 1, "the rain leaves the pool's eleventh record unused");
+constexpr SpawnPoint kRainSpawn{0, 386, -16};
+constexpr int kRainFall = 6;
+
+// Falling and burst bullets share their boxes; shooting one down scores nothing.
+constexpr HitBox kBulletShipBox{-32, 16, -32, 16};
+constexpr HitBox kBulletShotBox{-48, 16, -48, 16};
 
 constexpr int kBurstStepDegrees = 40;
 constexpr int kBurstLastDegrees = 360;
@@ -23,82 +29,35 @@ constexpr int kBurstFromFirst = 6;  // only the first six falling bullets can bu
 constexpr int kBurstBelowY = 220;   // a bullet this low no longer bursts
 
 constexpr int kBossLeftLimit = 0;
-constexpr int kBossRightLimit = 257;  // 257 + 128: the boss's right edge at the window's
+constexpr int kBossRightLimit = kScreenWidth - kBossSize;
 constexpr int kBossTopLimit = 0;
-constexpr int kBossBottomLimit = 322;  // 322 + 128: the boss's bottom edge at the window's
-static_assert(kBossRightLimit + 128 == kScreenWidth && kBossBottomLimit + 128 == kScreenHeight,
-              "the bounce keeps the 128-pixel boss inside the window");
+constexpr int kBossBottomLimit = kScreenHeight - kBossSize;
+static_assert(kBossRightLimit == 257 && kBossBottomLimit == 322, "the bounce keeps the boss inside the window");
 
+// A bullet's colour, 1 to 5, is held in its kind.
 enum class BurstColour { Fixed5, RandomPerBullet };
 
-// Ship test of both bullet kinds, with the same box around the bullet. Falling bullets compare
-// as integers, burst bullets as reals: the template keeps each in its own arithmetic.
 template <typename Bullet>
-void TestShipAgainst(Bullet* pool, int count) {
-  if (playerState != 0) return;
-  for (int i = 0; i < count; ++i) {
-    const Bullet& b = pool[i];
-    if (b.active == 1 && b.x - 32 <= playerX && playerX <= b.x + 16 && b.y - 32 <= playerY &&
-        playerY <= b.y + 16) {
-      HitPlayer();  // the bullet stays in play
-      return;
-    }
-  }
+void ShootDown(Bullet& b) {
+  b.active = 0;
+  PlaySound(hitSound, kPlayOnce, 1);
 }
 
-// Shots against bullets: a shot goes on testing after it is spent, so one shot removes every
-// bullet it overlaps. Shooting bullets down scores nothing.
-template <typename Bullet>
-void TestShotsAgainst(Bullet* pool, int count) {
-  for (auto& shot : playerShots) {
-    if (shot.active != 1) continue;
-    for (int i = 0; i < count; ++i) {
-      Bullet& b = pool[i];
-      if (b.active == 1 && b.x - 48 <= shot.x && shot.x <= b.x + 16 && b.y - 48 <= shot.y &&
-          shot.y <= b.y + 16) {
-        b.active = 0;
-        shot.active = 0;
-        PlaySound(hitSound, kPlayOnce, 1);
-      }
-    }
-  }
-}
-
-void Rain(EnemyRecord* pool) {
+void Rain(EnemyRecord (&pool)[kEnemyCount]) {
   if (Roll(11) == 1) {
-    for (int i = 0; i < kRainSlots; ++i) {
-      EnemyRecord& e = pool[i];
-      if (e.active != 0) continue;
-      e.active = 1;
-      e.x = Roll(386);
-      e.y = -16;
-      e.kind = 1 + Roll(5);
-      break;
-    }
+    if (EnemyRecord* e = SpawnAt(pool, kRainSlots, kRainSpawn)) e->kind = 1 + Roll(5);
   }
-  TestShipAgainst(pool, kEnemyCount);
-  TestShotsAgainst(pool, kEnemyCount);
-  for (int i = 0; i < kEnemyCount; ++i) {
-    EnemyRecord& e = pool[i];
-    if (e.active != 1) continue;
-    DrawImage(e.x, e.y, fallingShotImages[e.kind], 1);
-    e.y += 6;
-    if (e.y >= 450) e.active = 0;
-  }
+  TouchShip(pool, kBulletShipBox);  // the bullet stays in play
+  ShootPool(pool, kBulletShotBox, ShootDown<EnemyRecord>);
+  DrawAndFall(pool, [](const EnemyRecord& e) { return fallingShotImages[e.kind]; }, kRainFall);
 }
 
 // One falling bullet turns into a ring; it is used up only if at least one ring bullet found room.
 void Burst(EnemyRecord& source, BurstColour colour) {
   for (int a = 0; a <= kBurstLastDegrees; a += kBurstStepDegrees) {
-    BurstShot* slot = nullptr;
-    for (auto& s : burstShots) {
-      if (s.active == 0) {
-        slot = &s;
-        break;
-      }
-    }
+    BurstShot* slot = FirstFree(burstShots);
     if (slot == nullptr) continue;
-    double r = a * kPi / 180.0;
+    const double r = Radians(a);
     slot->x = source.x;
     slot->y = source.y;
     slot->vx = kBurstSpeed * Cos(r);
@@ -109,23 +68,23 @@ void Burst(EnemyRecord& source, BurstColour colour) {
   }
 }
 
-void Bursts(EnemyRecord* pool, int chance, BurstColour colour) {
+void Bursts(EnemyRecord (&pool)[kEnemyCount], int chance, BurstColour colour) {
   if (Roll(chance) == 1) {
     int k = Roll(kBurstFromFirst);
     if (pool[k].active == 1 && pool[k].y < kBurstBelowY) Burst(pool[k], colour);
   }
-  TestShipAgainst(burstShots, kBurstShotCount);
-  TestShotsAgainst(burstShots, kBurstShotCount);
+  TouchShip(burstShots, kBulletShipBox);
+  ShootPool(burstShots, kBulletShotBox, ShootDown<BurstShot>);
   for (auto& s : burstShots) {
     if (s.active != 1) continue;
     DrawImage(static_cast<int>(s.x), static_cast<int>(s.y), burstShotImages[s.kind], 1);
     s.x += s.vx;
     s.y += s.vy;
-    if (s.x <= 0 || s.x >= 385 || s.y <= 0 || s.y >= 450) s.active = 0;
+    if (AtOrPastAnEdge(s.x, s.y)) s.active = 0;
   }
 }
 
-void DrawBoss() { DrawImage(bossX, bossY, bossImage, 1); }
+void DrawLastBoss() { DrawBoss(bossImage); }
 
 }  // namespace
 
@@ -138,14 +97,14 @@ void Stage5BossPhase1() {
   if (bossY > kBossBottomLimit) bossDy = -3;
   bossX += bossDx;
   bossY += bossDy;
-  DrawBoss();
+  DrawLastBoss();
   Rain(extraEnemies);
 }
 
 void Stage5BossPhase3() {
   Rain(enemies);
   Bursts(enemies, 16, BurstColour::Fixed5);
-  DrawBoss();
+  DrawLastBoss();
 }
 
 void Stage5BossFinal() {
@@ -155,5 +114,5 @@ void Stage5BossFinal() {
   if (bossX < kBossLeftLimit) bossDx = 3;
   if (bossX > kBossRightLimit) bossDx = -3;
   bossX += bossDx;
-  DrawBoss();
+  DrawLastBoss();
 }

@@ -1,7 +1,7 @@
 // Stage 5's boss sequence: the entry, the first bout's phases, the return to the top centre,
-// the switch to the second bout and the clear that follows only the second.
+// the switch to the second bout, and its final phase, whose fall clears the stage.
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage/boss.h"
 #include "stages/stage5/stage5.h"
 
 namespace {
@@ -9,48 +9,35 @@ namespace {
 constexpr int kHomeX = 128;  // where the boss waits while it makes its bullets burst
 constexpr int kHomeY = 10;
 
-void DrawBoss() { DrawImage(bossX, bossY, bossImage, 1); }
+// Phase 1 begins with the boss at y 11; phase 2 is the return to the top centre.
+const BossDef kFirstBout = {&bossImage, 10, Stage5BossPhase1, Stage5BossReturn, Stage5BossPhase3};
 
 }  // namespace
 
 void Stage5BossBlock() {
   if (!secondBout) {
-    if (bossPhase == 0) {
-      ++bossY;
-      DrawBoss();
-      if (bossY > 10) bossPhase = 1;
-    }
-    // Sequential tests on purpose: the entry and the return hand over to their next phase
-    // within the same frame.
-    if (bossPhase == 1) Stage5BossPhase1();
-    if (bossPhase == 2) Stage5BossReturn();
-    if (bossPhase == 3) Stage5BossPhase3();
+    RunBoss(kFirstBout);
   } else {
     if (bossPhase == 1) Stage5BossFinal();
-    // Nothing follows the final phase: its defeat goes straight to the clear.
+    // Nothing follows the final phase: its fall goes straight to the clear.
     if (bossPhase == 2) bossPhase = 4;
   }
-  // The first bout's defeat only opens the second: the boss skips one frame, undrawn, and comes
-  // back fresh. The clear (Stage5Clear) sees phase 4 only in the second bout.
+  // The first bout's fall only opens the second: the boss skips one frame, undrawn, and comes
+  // back fresh. The clear sees bossPhase 4 only in the second bout.
   if (bossPhase == 4 && !secondBout) {
     secondBout = true;
     bossPhase = 1;
-    bossHp = 77;
+    bossHp = kBossHits;
   }
-}
-
-int Stage5Clear() {
-  if (bossPhase == 4 && secondBout) return ClearSequence(false);
-  return 0;
 }
 
 void Stage5BossReturn() {
   // Hits while the boss travels are spent without effect: the bar stays full.
-  bossHp = 77;
+  bossHp = kBossHits;
   if (bossX > kHomeX) --bossX;
   if (bossX < kHomeX) ++bossX;
   if (bossY > kHomeY) --bossY;
   if (bossY < kHomeY) ++bossY;
-  DrawBoss();
+  DrawBoss(bossImage);
   if (bossX == kHomeX && bossY == kHomeY) bossPhase = 3;
 }

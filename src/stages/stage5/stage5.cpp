@@ -1,49 +1,43 @@
-// RunStage5: the stage frame with stage 5's loads, emptied bullet pools and the boss from frame one.
+// RunStage5: the stage frame with stage 5's files, the secret weapon, emptied bullet pools and
+// the boss from the first frame.
 #include "stages/stage5/stage5.h"
 
-#include "platform/platform.h"
 #include "stage/stage_frame.h"
 
 bool secondBout = false;
 
 namespace {
 
-int Load() {
-  static const char* const kFalling[5] = {"DATA\\btama01.png", "DATA\\btama02.png", "DATA\\btama03.png",
-                                          "DATA\\btama04.png", "DATA\\btama05.png"};
-  static const char* const kBurst[5] = {"DATA\\ctama01.png", "DATA\\ctama02.png", "DATA\\ctama03.png",
-                                        "DATA\\ctama04.png", "DATA\\ctama05.png"};
-  LoadCommonImages();
-  for (int k = 1; k <= 5; ++k) ReloadImage(fallingShotImages[k], kFalling[k - 1]);
-  for (int k = 1; k <= 5; ++k) ReloadImage(burstShotImages[k], kBurst[k - 1]);
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(bossImage, "DATA\\bosu05.png");
-  ReloadImage(altShotImage, "DATA\\tamap.png");
-  if (QuitRequested()) return StageQuit;
-  ReloadImage(bossShotImage, "DATA\\tama3.png");
-  ReloadImage(fireworkImage, ".\\DATA\\g.png");
-  ReloadImage(clearImage, ".\\DATA\\clear.png");
-  ReloadSound(hitSound, "MUSIC\\teki.wav");
-  ReloadSound(fireworkSound, "MUSIC\\bomb03.mp3");
-  ReloadSound(extendSound, "MUSIC\\start01.mp3");
-  ReloadSound(bossMusic, ".\\MUSIC\\icerain.mp3");
-  return 0;
-}
+constexpr auto kLoads = JoinRows(
+    kCommonImages,
+    {ImageRow(fallingShotImages[1], "DATA\\btama01.png"), ImageRow(fallingShotImages[2], "DATA\\btama02.png"),
+     ImageRow(fallingShotImages[3], "DATA\\btama03.png"), ImageRow(fallingShotImages[4], "DATA\\btama04.png"),
+     ImageRow(fallingShotImages[5], "DATA\\btama05.png"), ImageRow(burstShotImages[1], "DATA\\ctama01.png"),
+     ImageRow(burstShotImages[2], "DATA\\ctama02.png"), ImageRow(burstShotImages[3], "DATA\\ctama03.png"),
+     ImageRow(burstShotImages[4], "DATA\\ctama04.png"), ImageRow(burstShotImages[5], "DATA\\ctama05.png")},
+    kQuitCheck, {ImageRow(bossImage, "DATA\\bosu05.png"), ImageRow(altShotImage, "DATA\\tamap.png")},
+    kQuitCheck, kClearImages, kEffectSounds, {SoundRow(bossMusic, ".\\MUSIC\\icerain.mp3")});
+static_assert(QuitChecks(kLoads) == 2);
 
-int Start() {
-  InitStarfield();
-  EmptyPools(true);
+void SetUp() {
   for (auto& b : burstShots) b.active = 0;
-  SetStartValues();
   bossDx = 1;
   bossDy = 1;
   secondBout = false;
-  StartMusicLooped(bossMusic);
-  return 0;
 }
 
-const StageDef kStage5 = {5, Load, Start, nullptr, nullptr, nullptr, Stage5BossBlock, Stage5Clear, false};
-
+constexpr StageDef MakeStage5() {
+  StageDef s;
+  s.loads = kLoads;
+  s.secretWeapon = true;
+  s.setUp = SetUp;
+  s.music = &bossMusic;
+  s.bossBlock = Stage5BossBlock;
+  s.updatesDebris = false;
+  return s;
+}
 }  // namespace
+
+extern const StageDef kStage5 = MakeStage5();
 
 int RunStage5() { return RunStageFrame(kStage5); }

@@ -1,10 +1,12 @@
 // Stage 5: one long fight in two bouts against the last boss, with falling and bursting bullets.
 #pragma once
 
+struct StageDef;
+extern const StageDef kStage5;  // what RunStage5 hands the stage frame
+
 extern bool secondBout;  // false in the first bout, true from the start of the second
 
 void Stage5BossBlock();
-int Stage5Clear();
 void Stage5BossReturn();
 void Stage5BossPhase1();
 void Stage5BossPhase3();

@@ -1,0 +1,36 @@
+// What the bosses share: the boss-bullet pool, the entry and phase dispatch, the frame counters'
+// wrap, and the two bosses stage 4 brings back.
+#pragma once
+
+#include "stage/stage.h"
+
+// ---- The boss-bullet pool (bossShots) ---------------------------------------------------------
+// Writes the bullet into the first free record; a full pool drops it.
+void SpawnBossShot(double x, double y, double vx, double vy, int angle, int fastFrames = 15);
+// Moves, draws and retires every active boss bullet: full speed while fastFrames lasts, then
+// (vx, vy) / slowdown per frame. mirrored: drawn mirrored with the rotation negated.
+void FlyBossShots(double slowdown, bool mirrored);
+void EmptyBossShots();
+
+// ---- Entry and phases --------------------------------------------------------------------------
+// A boss that comes down from where it is parked and then fights in three phases.
+struct BossDef {
+  const int* image;
+  int lastEntryY;  // phase 1 begins on the frame bossY passes it
+  void (*phase1)();
+  void (*phase2)();
+  void (*phase3)();
+};
+
+// Once per frame: while bossPhase is 0 the boss comes down a pixel and is drawn, and on the frame
+// it arrives phase 1 runs at once; then the routine of the current phase. The tests follow one
+// another, so a phase that ends within the frame hands over to the next in the same frame.
+void RunBoss(const BossDef& boss);
+
+// Each phase routine sets the cycle counter back once it passes 15; only the frame adds to it.
+void WrapCycleTimer();
+void DrawBoss(int image);
+
+// The first boss (stage 1) and the second (stage 2), which stage 4 brings back one after the other.
+extern const BossDef kFirstBoss;
+extern const BossDef kSecondBoss;
