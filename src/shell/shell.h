@@ -19,7 +19,6 @@ ChainStep NextScene(ChainStep current, int result);
 const char* SceneName(ChainStep step);
 
 int RunTitleScreen();
-extern int titleMusic;
 
 // Runs one scene routine, then frees the music that no scene plays before loading it again; the
 // chain and the headless runner share it.

@@ -6,8 +6,6 @@
 #include "shell/shell.h"
 #include "stage/stage.h"
 
-int titleMusic = -1;
-
 int RunTitleScreen() {
   const int white = MakeColor(255, 255, 255);
   int frameCount = 0;

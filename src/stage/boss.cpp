@@ -68,3 +68,8 @@ void WrapCycleTimer() {
 }
 
 void DrawBoss(int image) { DrawImage(bossX, bossY, image, 1); }
+
+void ParkBoss() {
+  bossX = kBossParkX;
+  bossY = kBossParkY;
+}

@@ -30,6 +30,8 @@ void RunBoss(const BossDef& boss);
 // Each phase routine sets the cycle counter back once it passes 15; only the frame adds to it.
 void WrapCycleTimer();
 void DrawBoss(int image);
+// Above the window, where a boss waits before it comes down.
+void ParkBoss();
 
 // The first boss (stage 1) and the second (stage 2), which stage 4 brings back one after the other.
 extern const BossDef kFirstBoss;

@@ -102,8 +102,7 @@ void EmptyPools(bool emptyBossShots) {
 void SetStartValues() {
   playerX = kShipHomeX;
   playerY = kShipHomeY;
-  bossX = kBossParkX;
-  bossY = kBossParkY;
+  ParkBoss();
   bossHp = kBossHits;
   gameOverTimer = kGameOverFrames;
   playerState = 0;

@@ -6,8 +6,6 @@
 #include "stage/stage.h"
 #include "story/story.h"
 
-int storyMusic = -1;
-
 namespace {
 
 void DrawPage(const DialogueScene& scene, const Page& page) {

@@ -1,8 +1,6 @@
 // Story scenes: the dialogue engine, the five dialogues and the ending with its staff roll.
 #pragma once
 
-extern int storyMusic;
-
 int RunStory1();
 int RunStory2();
 int RunStory3();

@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "stage/stage.h"
 
-// Zeroes every play-state global and pool, sets every handle to -1, puts the random generator
-// back to its start state and the headless platform to a fresh, initialised start.
+// Puts the whole play state back to its start (every value 0, every pool empty, every handle -1),
+// the random generator to its start state and the headless platform to a fresh, initialised start.
 void ResetGameState();
 
 // Runs scene with hook called at each flip; closes the window after maxFrames flips so a scene

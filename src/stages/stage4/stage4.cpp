@@ -5,8 +5,6 @@
 #include "stage/boss.h"
 #include "stage/stage_frame.h"
 
-int currentBoss = 0;
-
 namespace {
 
 constexpr auto kLoads = JoinRows(
@@ -25,8 +23,7 @@ void BossBlock() {
   // The first boss is simply gone: no fireworks, no pause; the second starts from the top.
   if (bossPhase == 4 && currentBoss == 0) {
     bossPhase = 0;
-    bossX = kBossParkX;
-    bossY = kBossParkY;
+    ParkBoss();
     currentBoss = 1;
   }
 }

@@ -3,5 +3,3 @@
 
 struct StageDef;
 extern const StageDef kStage4;  // what RunStage4 hands the stage frame
-
-extern int currentBoss;  // 0 while the first boss is up, 1 while the second is

@@ -4,8 +4,6 @@
 
 #include "stage/stage_frame.h"
 
-bool secondBout = false;
-
 namespace {
 
 constexpr auto kLoads = JoinRows(

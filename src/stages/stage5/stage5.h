@@ -4,8 +4,6 @@
 struct StageDef;
 extern const StageDef kStage5;  // what RunStage5 hands the stage frame
 
-extern bool secondBout;  // false in the first bout, true from the start of the second
-
 void Stage5BossBlock();
 void Stage5BossReturn();
 void Stage5BossPhase1();
