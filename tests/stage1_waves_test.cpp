@@ -85,7 +85,7 @@ struct KindCase {
   int spawnSecond;           // a second in which the routine spawns
   int quietSecond;           // a second in its window past its spawn limit
   int rollRange, rollHit;    // the spawn roll
-  int xLow, xHigh, spawnY;   // spawn range as designed
+  int xLow, xHigh, spawnY;   // where it may spawn
   int firstDx, dy;           // the first frame's move of a new actor
   int rockKind;              // 0, or the rock size this row puts in the record
   int size;                  // boxes reach from -32 (ship) or -16 (shots) to +size
@@ -118,7 +118,7 @@ void PlaceActor(const KindCase& c) {
   }
 }
 
-TEST_F(Stage1WavesTest, EachKindSpawnsAcrossItsRangeAndMovesAsDesigned) {
+TEST_F(Stage1WavesTest, EachKindSpawnsAcrossItsRangeAndMovesAtItsSpeed) {
   for (const KindCase& c : kKindCases) {
     if (!c.spawns) continue;
     SCOPED_TRACE(c.name);

@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render.h"
+
 namespace harness {
 
 // What the game drew in the current frame (cleared after each flip's hook has run). Every draw
-// call is recorded as the game made it, also those given an invalid handle (which draw nothing).
-struct DrawRecord {
-  enum Kind { Image, Rotated, Line, Text, Clear } kind;
-  int handle;        // image handle (Image, Rotated), colour (Line, Text)
-  int x, y;          // position as given by the game (Line: first point)
-  int x2, y2;        // Line: second point
-  double scale;      // Rotated
-  double angle;      // Rotated: radians
-  int mirror;        // Rotated
+// call is recorded as the game made it, also those given an invalid handle (which draw nothing):
+// the render layer's report of it, with the text kept.
+struct DrawRecord : render::DrawEvent {
   std::string text;  // Text: the UTF-8 string after formatting
 };
 
@@ -98,9 +94,8 @@ long StatusKiB(const char* field);
 const std::vector<std::string>& MessageBoxes();
 void ClearRecords();
 
-// Path of the file that a handle was loaded from ("" if unknown).
+// Path of the file that an image handle was loaded from ("" if unknown).
 std::string ImagePath(int handle);
-std::string SoundPath(int handle);
 
 // The framebuffer as 0xRRGGBB pixels, 385 x 450, row by row.
 const uint32_t* Framebuffer();

@@ -42,7 +42,6 @@ struct Headless {
   std::vector<harness::SoundRecord> sounds;
   std::vector<std::string> messageBoxes;
   std::unordered_map<int, std::string> imagePaths;
-  std::unordered_map<int, std::string> soundPaths;
 };
 
 Headless& H() {
@@ -53,23 +52,8 @@ Headless& H() {
 void OnDraw(const render::DrawEvent& e) {
   Headless& h = H();
   if (!h.recordDraws) return;
-  harness::DrawRecord r;
-  switch (e.kind) {
-    case render::DrawEvent::Image: r.kind = harness::DrawRecord::Image; break;
-    case render::DrawEvent::Rotated: r.kind = harness::DrawRecord::Rotated; break;
-    case render::DrawEvent::Line: r.kind = harness::DrawRecord::Line; break;
-    case render::DrawEvent::Text: r.kind = harness::DrawRecord::Text; break;
-    case render::DrawEvent::Clear: r.kind = harness::DrawRecord::Clear; break;
-  }
-  r.handle = e.handle;
-  r.x = e.x;
-  r.y = e.y;
-  r.x2 = e.x2;
-  r.y2 = e.y2;
-  r.scale = e.scale;
-  r.angle = e.angle;
-  r.mirror = e.mirror;
-  if (e.text) r.text = e.text;
+  harness::DrawRecord r{e, e.text != nullptr ? e.text : ""};
+  r.render::DrawEvent::text = nullptr;  // the event's own pointer dies with the call
   h.draws.push_back(std::move(r));
 }
 
@@ -94,7 +78,6 @@ void OnSoundLoad(const char* path, int handle) {
   bool fromMemory = path == nullptr || *path == '\0';
   h.loads.push_back({fromMemory ? harness::LoadRecord::SoundFromMemory : harness::LoadRecord::Sound,
                      fromMemory ? std::string() : std::string(path), handle, h.flips});
-  if (handle != -1) h.soundPaths[handle] = fromMemory ? std::string() : std::string(path);
   CallLoadHook();
 }
 
@@ -300,11 +283,6 @@ void ClearRecords() {
 std::string ImagePath(int handle) {
   auto it = H().imagePaths.find(handle);
   return it == H().imagePaths.end() ? std::string() : it->second;
-}
-
-std::string SoundPath(int handle) {
-  auto it = H().soundPaths.find(handle);
-  return it == H().soundPaths.end() ? std::string() : it->second;
 }
 
 const uint32_t* Framebuffer() { return render::Pixels(); }
