@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace assets {
 
@@ -216,22 +217,22 @@ std::string Trim(const std::string& s) {
   return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-}  // namespace
+// A directive line and its indented continuation lines, with the file line of every character
+// of the body.
+struct Block {
+  std::string head;
+  std::string body;
+  std::vector<int> lines;
+  int line;
+};
 
-bool ReadSong(const std::string& path, Song* song) {
+// Reads the file into blocks; comments and blank lines are dropped.
+bool ReadBlocks(const std::string& path, std::vector<Block>* blocks) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return false;
   }
-  // First gather the blocks: a directive line and its indented continuation lines.
-  struct Block {
-    std::string head;
-    std::string body;
-    std::vector<int> lines;
-    int line;
-  };
-  std::vector<Block> blocks;
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -239,97 +240,134 @@ bool ReadSong(const std::string& path, Song* song) {
     const std::string line = raw.substr(0, raw.find(';'));
     if (Trim(line).empty()) continue;
     if (!std::isspace(static_cast<unsigned char>(line[0]))) {
-      blocks.push_back({Trim(line), "", {}, lineNo});
+      blocks->push_back({Trim(line), "", {}, lineNo});
       // A macro's phrase may start on its own line: "macro NAME phrase...".
-      std::istringstream words(blocks.back().head);
+      std::istringstream words(blocks->back().head);
       std::string word, name;
       if (words >> word >> name && word == "macro") {
         std::string rest;
         std::getline(words, rest);
-        blocks.back().head = "macro " + name;
-        blocks.back().body = rest + "\n";
-        blocks.back().lines.assign(rest.size() + 1, lineNo);
+        blocks->back().head = "macro " + name;
+        blocks->back().body = rest + "\n";
+        blocks->back().lines.assign(rest.size() + 1, lineNo);
       }
     } else {
-      if (blocks.empty()) {
+      if (blocks->empty()) {
         std::fprintf(stderr, "%s:%d: indented line before any directive\n", path.c_str(), lineNo);
         return false;
       }
-      blocks.back().body += line + "\n";
-      blocks.back().lines.insert(blocks.back().lines.end(), line.size() + 1, lineNo);
+      blocks->back().body += line + "\n";
+      blocks->back().lines.insert(blocks->back().lines.end(), line.size() + 1, lineNo);
     }
   }
-  std::map<std::string, std::pair<std::string, std::vector<int>>> macros;
-  auto expand = [&](const Block& b, std::string* text, std::vector<int>* lines) {
-    // $NAME is replaced by the macro's text (macros may use earlier macros).
+  return true;
+}
+
+// The macros defined so far, and the expansion of $NAME in a block's body.
+class Macros {
+ public:
+  explicit Macros(const std::string& path) : path_(path) {}
+
+  void Define(const std::string& name, std::string text, std::vector<int> lines) {
+    byName_[name] = {std::move(text), std::move(lines)};
+  }
+
+  // Appends the block's body to text with every $NAME replaced by the macro's text (macros may use
+  // earlier macros), and the file line of every character to lines. False on an unknown macro.
+  bool Expand(const Block& b, std::string* text, std::vector<int>* lines) const {
     for (size_t i = 0; i < b.body.size(); ++i) {
-      if (b.body[i] == '$') {
-        size_t j = i + 1;
-        while (j < b.body.size() && (std::isalnum(static_cast<unsigned char>(b.body[j])) || b.body[j] == '_')) ++j;
-        const std::string name = b.body.substr(i + 1, j - i - 1);
-        auto it = macros.find(name);
-        if (it == macros.end()) {
-          std::fprintf(stderr, "%s:%d: unknown macro $%s\n", path.c_str(), b.lines[i], name.c_str());
-          return false;
-        }
-        *text += " " + it->second.first + " ";
-        lines->insert(lines->end(), 1, b.lines[i]);
-        lines->insert(lines->end(), it->second.second.begin(), it->second.second.end());
-        lines->insert(lines->end(), 1, b.lines[i]);
-        i = j - 1;
-      } else {
+      if (b.body[i] != '$') {
         *text += b.body[i];
         lines->push_back(b.lines[i]);
+        continue;
       }
+      size_t j = i + 1;
+      while (j < b.body.size() && (std::isalnum(static_cast<unsigned char>(b.body[j])) || b.body[j] == '_')) ++j;
+      const std::string name = b.body.substr(i + 1, j - i - 1);
+      auto it = byName_.find(name);
+      if (it == byName_.end()) {
+        std::fprintf(stderr, "%s:%d: unknown macro $%s\n", path_.c_str(), b.lines[i], name.c_str());
+        return false;
+      }
+      *text += " " + it->second.first + " ";
+      lines->insert(lines->end(), 1, b.lines[i]);
+      lines->insert(lines->end(), it->second.second.begin(), it->second.second.end());
+      lines->insert(lines->end(), 1, b.lines[i]);
+      i = j - 1;
     }
     return true;
-  };
-  for (const Block& b : blocks) {
-    std::istringstream words(b.head);
-    std::string word;
-    words >> word;
-    if (word == "tempo") {
-      words >> song->tempo;
-    } else if (word == "meter") {
-      words >> song->beatsPerBar;
-    } else if (word == "macro") {
-      std::string name;
-      words >> name;
-      std::string text;
-      std::vector<int> lines;
-      if (!expand(b, &text, &lines)) return false;
-      macros[name] = {text, lines};
-    } else if (word == "track") {
-      Track t;
-      words >> t.name;
-      while (words >> word) {
-        if (word == "drums") t.drums = true;
-        else if (word == "program") words >> t.program;
-        else if (word == "volume") words >> t.volume;
-        else if (word == "pan") words >> t.pan;
-        else if (word == "reverb") words >> t.reverb;
-        else if (word == "chorus") words >> t.chorus;
-        else if (word == "transpose") words >> t.transpose;
-        else {
-          std::fprintf(stderr, "%s:%d: unknown track option %s\n", path.c_str(), b.line, word.c_str());
-          return false;
-        }
-      }
-      song->tracks.push_back(t);
-      Parser p;
-      p.file = path;
-      if (!expand(b, &p.text, &p.lineOf)) return false;
-      p.track = &song->tracks.back();
-      p.barTicks = song->beatsPerBar * kTicksPerQuarter;
-      p.Phrase(p.text.size());
-      if (p.failed) return false;
-      p.track->length = p.now;
-      for (NoteEvent& n : p.track->notes) n.key += p.track->drums ? 0 : p.track->transpose;
-    } else {
-      std::fprintf(stderr, "%s:%d: unknown directive %s\n", path.c_str(), b.line, word.c_str());
+  }
+
+ private:
+  std::string path_;
+  std::map<std::string, std::pair<std::string, std::vector<int>>> byName_;
+};
+
+// "track NAME [option value]...": the track's name and sound settings.
+bool ReadTrackHead(const std::string& path, const Block& b, std::istringstream& words, Track* t) {
+  words >> t->name;
+  std::string word;
+  while (words >> word) {
+    if (word == "drums") t->drums = true;
+    else if (word == "program") words >> t->program;
+    else if (word == "volume") words >> t->volume;
+    else if (word == "pan") words >> t->pan;
+    else if (word == "reverb") words >> t->reverb;
+    else if (word == "chorus") words >> t->chorus;
+    else if (word == "transpose") words >> t->transpose;
+    else {
+      std::fprintf(stderr, "%s:%d: unknown track option %s\n", path.c_str(), b.line, word.c_str());
       return false;
     }
   }
+  return true;
+}
+
+// A track block: its head, then its phrase read into timed notes.
+bool ReadTrack(const std::string& path, const Block& b, std::istringstream& words, const Macros& macros,
+               Song* song) {
+  Track t;
+  if (!ReadTrackHead(path, b, words, &t)) return false;
+  song->tracks.push_back(t);
+  Parser p;
+  p.file = path;
+  if (!macros.Expand(b, &p.text, &p.lineOf)) return false;
+  p.track = &song->tracks.back();
+  p.barTicks = song->beatsPerBar * kTicksPerQuarter;
+  p.Phrase(p.text.size());
+  if (p.failed) return false;
+  p.track->length = p.now;
+  for (NoteEvent& n : p.track->notes) n.key += p.track->drums ? 0 : p.track->transpose;
+  return true;
+}
+
+// One block's directive: tempo, meter, macro or track.
+bool RunDirective(const std::string& path, const Block& b, Macros* macros, Song* song) {
+  std::istringstream words(b.head);
+  std::string word;
+  words >> word;
+  if (word == "tempo") {
+    words >> song->tempo;
+  } else if (word == "meter") {
+    words >> song->beatsPerBar;
+  } else if (word == "macro") {
+    std::string name;
+    words >> name;
+    std::string text;
+    std::vector<int> lines;
+    if (!macros->Expand(b, &text, &lines)) return false;
+    macros->Define(name, std::move(text), std::move(lines));
+  } else if (word == "track") {
+    return ReadTrack(path, b, words, *macros, song);
+  } else {
+    std::fprintf(stderr, "%s:%d: unknown directive %s\n", path.c_str(), b.line, word.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Every track fills the same loop, and the loop ends on a bar line.
+bool CheckLoop(const std::string& path, Song* song) {
   if (song->tracks.empty()) {
     std::fprintf(stderr, "%s: no tracks\n", path.c_str());
     return false;
@@ -346,6 +384,18 @@ bool ReadSong(const std::string& path, Song* song) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadSong(const std::string& path, Song* song) {
+  std::vector<Block> blocks;
+  if (!ReadBlocks(path, &blocks)) return false;
+  Macros macros(path);
+  for (const Block& b : blocks) {
+    if (!RunDirective(path, b, &macros, song)) return false;
+  }
+  return CheckLoop(path, song);
 }
 
 }  // namespace assets
