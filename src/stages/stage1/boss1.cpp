@@ -23,7 +23,7 @@ void UpdateBoss1Phase1() {
   if (cycleTimer <= 20 && volleyTimer >= 70) {
     volleyTimer = 0;
     for (int a = 40; a <= 140; a += 10) {
-      const int x = Roll(386);
+      const int x = Roll(kScreenWidth + 1);  // 0 .. 385
       SpawnBossShot(x, 0, kBossShotSpeed * Cos(Radians(a)), kBossShotSpeed * Sin(Radians(a)), a);
     }
   }

@@ -15,7 +15,7 @@ constexpr int kNuggetPoints = 100;
 constexpr int kSlimePoints = 300;
 
 constexpr SpawnPoint kNuggetSpawn{0, 354, 0};
-constexpr SpawnPoint kSlimeSpawn{0, 386, 0};
+constexpr SpawnPoint kSlimeSpawn{0, kScreenWidth + 1, 0};  // x 0 .. 385
 
 constexpr HitBox kNuggetCollectBox = ReachBox(32, 64);
 constexpr HitBox kSlimeShipBox = ReachBox(32, 32);

@@ -13,7 +13,7 @@ namespace {
 // The last record of a falling-bullet pool is never spawned into, so ten bullets at most rain.
 constexpr int kRainSlots = 10;
 static_assert(kRainSlots == kEnemyCount - 1, "the rain leaves the pool's eleventh record unused");
-constexpr SpawnPoint kRainSpawn{0, 386, -16};
+constexpr SpawnPoint kRainSpawn{0, kScreenWidth + 1, -16};  // x 0 .. 385, just above the window
 constexpr int kRainFall = 6;
 
 // Falling and burst bullets share their boxes; shooting one down scores nothing.
