@@ -1,6 +1,9 @@
 // The scene chain: what follows each scene's result.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "shell/shell.h"
 #include "stage/stage.h"
 
@@ -45,20 +48,17 @@ TEST(SceneChain, EveryTransition) {
   }
 }
 
+// Every scene done in turn, each stage cleared: the whole game in its order, and back to the title.
 TEST(SceneChain, AWholeGameLoopsBackToTheTitle) {
+  const std::vector<std::string> game = {"story1", "stage1", "story2", "stage2", "story3", "stage3", "story4",
+                                         "stage4", "story5", "stage5", "ending", "title",  "story1"};
   ChainStep step{Scene::Title, 0};
-  std::vector<std::pair<Scene, int>> seen;
-  for (int i = 0; i < 13; ++i) {
-    int result = step.scene == Scene::Stage ? StageCleared : 0;
-    step = NextScene(step, result);
-    seen.emplace_back(step.scene, step.stage);
+  std::vector<std::string> seen;
+  while (seen.size() < game.size()) {
+    step = NextScene(step, step.scene == Scene::Stage ? StageCleared : 0);
+    seen.push_back(SceneName(step));
   }
-  ASSERT_EQ(seen.size(), 13u);
-  EXPECT_EQ(seen[0], std::make_pair(Scene::Story, 1));
-  EXPECT_EQ(seen[9], std::make_pair(Scene::Stage, 5));
-  EXPECT_EQ(seen[10].first, Scene::Ending);
-  EXPECT_EQ(seen[11].first, Scene::Title);
-  EXPECT_EQ(seen[12], std::make_pair(Scene::Story, 1));
+  EXPECT_EQ(seen, game);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// Broken files and early quits. Every file the game loads is broken five ways (missing, empty, cut
-// in half, first byte flipped, random bytes of the same size), and every scene that loads it runs
-// on it for 300 frames; every file is also replaced by things a load must refuse unread (a
-// directory, a FIFO, a symlink loop, /dev/zero, a file past its size cap, a picture declaring a
-// huge size, a packed music declaring too much), each under every scene, with a time limit; every
-// scene is quit by closing the window and by Escape before its first frame, on it, in the middle
-// of its loads and in mid-play. Nothing may crash or hang, and the only early end is stage 2's,
-// with its message box, when its music fails.
+// Broken files and early quits. Every file the game loads is broken in each way of the fault
+// table, and every scene that loads it runs on it for 300 frames; every file is also replaced by
+// things a load must refuse unread (a directory, a FIFO, a symlink loop, /dev/zero, a file past its
+// size cap, a picture declaring a huge size, a packed music declaring too much), each under every
+// scene, with a time limit; every scene is quit by closing the window and by Escape before its
+// first frame, on it, in the middle of its loads and in mid-play. Nothing may crash or hang, and
+// the only early end is stage 2's, with its message box, when its music fails.
+//
+// The matrices share their set-up: one survey of what every scene loads (made once per test
+// program), and a game folder of links to the built files in which a short track stands in for
+// the long ones, so no run spends its time decoding minutes of music that no check listens to.
+// No check here looks at the picture either, so the runs leave the pixels alone, except where a
+// broken picture still loads and so is drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,20 +39,16 @@
 #include "support/deadline.h"
 #include "support/game_fixture.h"
 
+// Test parameters print as the scene's name.
+static void PrintTo(const ChainStep& step, std::ostream* os) { *os << SceneName(step); }
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SceneCase {
-  const char* name;
-  ChainStep step;
-};
-
-const SceneCase kScenes[] = {
-    {"title", {Scene::Title, 0}},  {"story1", {Scene::Story, 1}}, {"stage1", {Scene::Stage, 1}},
-    {"story2", {Scene::Story, 2}}, {"stage2", {Scene::Stage, 2}}, {"story3", {Scene::Story, 3}},
-    {"stage3", {Scene::Stage, 3}}, {"story4", {Scene::Story, 4}}, {"stage4", {Scene::Stage, 4}},
-    {"story5", {Scene::Story, 5}}, {"stage5", {Scene::Stage, 5}}, {"ending", {Scene::Ending, 0}},
+const ChainStep kScenes[] = {
+    {Scene::Title, 0}, {Scene::Story, 1}, {Scene::Stage, 1}, {Scene::Story, 2}, {Scene::Stage, 2}, {Scene::Story, 3},
+    {Scene::Stage, 3}, {Scene::Story, 4}, {Scene::Stage, 4}, {Scene::Story, 5}, {Scene::Stage, 5}, {Scene::Ending, 0},
 };
 
 constexpr int kPlayFrames = 300;
@@ -55,16 +56,21 @@ constexpr int kPlayFrames = 300;
 const char kTitleMusicFile[] = "MUSIC/pimmo-fly.lzs";
 const char kCaption[] = "もるてもるて";
 
-// What a scene sees of the game in its folder: scenes start as the chain would start them.
-void StartScene() {
+bool IsStage2(ChainStep scene) { return scene.scene == Scene::Stage && scene.stage == 2; }
+bool IsStage2Music(const std::string& file) { return file == "MUSIC/d.mp3" || file == "MUSIC/seisai.mp3"; }
+
+// What a scene sees of the game in its folder: scenes start as the chain would start them. The
+// pixels are drawn only when asked for.
+void StartScene(bool drawPixels) {
   ResetGameState();
+  harness::SetDrawPixels(drawPixels);
   energy = 5;
 }
 
 // Input for a played scene: shot pressed afresh every 30 frames (pages turn) while the ship weaves.
 // The title is left alone until its last frames, so it runs its whole time and then starts a game.
-void Drive(const SceneCase& scene, int frame) {
-  if (scene.step.scene == Scene::Title) {
+void Drive(ChainStep scene, int frame) {
+  if (scene.scene == Scene::Title) {
     harness::SetPad(frame >= kPlayFrames - 10 ? kPadShot : 0);
     return;
   }
@@ -80,6 +86,16 @@ std::string FolderPath(std::string path) {
   return path;
 }
 
+// The files of the current scene's loads, in load order, with their handles.
+std::vector<std::pair<std::string, int>> LoadedFiles() {
+  std::vector<std::pair<std::string, int>> files;
+  for (const auto& load : harness::Loads()) {
+    const bool packed = load.kind == harness::LoadRecord::SoundFromMemory;
+    files.emplace_back(packed ? kTitleMusicFile : FolderPath(load.path), load.handle);
+  }
+  return files;
+}
+
 struct Outcome {
   int result = 0;
   int flips = 0;
@@ -88,29 +104,23 @@ struct Outcome {
   std::set<std::string> filesLoaded;
 };
 
-Outcome Play(const SceneCase& scene, const std::string& fileOfInterest) {
-  StartScene();
+Outcome Play(ChainStep scene, const std::string& fileOfInterest, bool drawPixels) {
+  StartScene(drawPixels);
   Outcome out;
   harness::SetFrameHook([&](int frame) {
     Drive(scene, frame + 1);
     if (frame >= kPlayFrames) harness::CloseWindow();
   });
   Drive(scene, 1);
-  out.result = RunScene(scene.step);
+  out.result = RunScene(scene);
   harness::SetFrameHook(nullptr);
   out.flips = harness::FlipCount();
   out.messageBoxes = harness::MessageBoxes();
-  for (const auto& load : harness::Loads()) {
-    if (load.kind == harness::LoadRecord::SoundFromMemory) {
-      out.filesLoaded.insert(kTitleMusicFile);
-      if (fileOfInterest == kTitleMusicFile) out.handlesOf.push_back(load.handle);
-      continue;
-    }
-    const std::string file = FolderPath(load.path);
+  for (const auto& [file, handle] : LoadedFiles()) {
     out.filesLoaded.insert(file);
-    if (file == fileOfInterest) out.handlesOf.push_back(load.handle);
+    if (file == fileOfInterest) out.handlesOf.push_back(handle);
   }
-  if (scene.step.scene == Scene::Title) out.filesLoaded.insert(kTitleMusicFile);
+  if (scene.scene == Scene::Title) out.filesLoaded.insert(kTitleMusicFile);
   return out;
 }
 
@@ -126,62 +136,12 @@ class InFolder {
   fs::path saved_;
 };
 
-// Which files each scene loads, from a run of every scene on the intact build.
-const std::map<std::string, std::vector<const SceneCase*>>& ScenesByFile() {
-  static const auto byFile = [] {
-    std::map<std::string, std::vector<const SceneCase*>> m;
-    InFolder here(MM2_BUILD_DIR);
-    for (const SceneCase& scene : kScenes) {
-      const Outcome o = Play(scene, "");
-      EXPECT_TRUE(o.messageBoxes.empty()) << scene.name << " shows a message box on the intact files";
-      for (const std::string& f : o.filesLoaded) m[f].push_back(&scene);
-    }
-    return m;
-  }();
-  return byFile;
-}
-
 using bad_files::ReadBytes;
 using bad_files::WriteBytes;
 
-enum class Fault { Missing, Empty, CutInHalf, FirstByteFlipped, RandomBytes };
-
-struct FaultCase {
-  const char* name;
-  Fault fault;
-};
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-
-// Puts the broken copy of a good file in place (or leaves the place empty).
-void Break(Fault fault, const fs::path& good, const fs::path& place) {
-  std::vector<uint8_t> bytes = ReadBytes(good);
-  switch (fault) {
-    case Fault::Missing:
-      return;
-    case Fault::Empty:
-      bytes.clear();
-      break;
-    case Fault::CutInHalf:
-      bytes.resize(bytes.size() / 2);
-      break;
-    case Fault::FirstByteFlipped:
-      if (!bytes.empty()) bytes[0] = static_cast<uint8_t>(~bytes[0]);
-      break;
-    case Fault::RandomBytes: {
-      // The same bytes on every run, different for every file.
-      const std::string name = place.filename().string();
-      std::seed_seq seed(name.begin(), name.end());
-      std::mt19937 gen(seed);
-      for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen());
-      break;
-    }
-  }
-  WriteBytes(place, bytes);
-}
-
 // A game folder whose DATA and MUSIC link to the built files, one of which can be swapped for a
-// broken copy. Decoding the minute-long tracks would take most of the time here, so while a track
-// is not the file under test a short built MP3 stands in for it: any good sound does there.
+// broken copy. While a track is not the file under test, a short built MP3 stands in for it: any
+// good sound does there, and decoding the minute-long tracks would take most of the time.
 class GameFolder {
  public:
   explicit GameFolder(const std::string& name) : dir_(fs::path(MM2_BUILD_DIR) / "fault_matrix" / name) {
@@ -202,18 +162,15 @@ class GameFolder {
   ~GameFolder() { fs::remove_all(dir_); }
   const fs::path& dir() const { return dir_; }
 
-  void Swap(const std::string& file, Fault fault) {
-    const fs::path place = dir_ / file;
-    const fs::path good = fs::canonical(fs::path(MM2_BUILD_DIR) / file);
-    fs::remove(place);
-    Break(fault, good, place);
-  }
+  // The built file and its place in this folder.
+  static fs::path Good(const std::string& file) { return fs::canonical(fs::path(MM2_BUILD_DIR) / file); }
+  fs::path Place(const std::string& file) const { return dir_ / file; }
+
   void Restore(const std::string& file) {
-    const fs::path place = dir_ / file;
-    const fs::path good = fs::canonical(fs::path(MM2_BUILD_DIR) / file);
+    const fs::path good = Good(file);
     const bool longTrack = good.extension() == ".mp3" && fs::file_size(good) > kLongTrackBytes && !shortTrack_.empty();
-    fs::remove(place);
-    fs::create_hard_link(longTrack ? shortTrack_ : good, place);  // every system has hard links
+    fs::remove(Place(file));
+    fs::create_hard_link(longTrack ? shortTrack_ : good, Place(file));  // every system has hard links
   }
 
  private:
@@ -222,7 +179,80 @@ class GameFolder {
   fs::path shortTrack_;
 };
 
-bool IsStage2Music(const std::string& file) { return file == "MUSIC/d.mp3" || file == "MUSIC/seisai.mp3"; }
+// What every scene loads on the intact files, from one run of each (made once per test program, in
+// a folder named after the test that asks first, since CTest runs the tests side by side).
+struct Survey {
+  std::map<std::string, std::vector<ChainStep>> scenesByFile;
+  std::map<std::string, std::set<std::string>> filesByScene;  // by the scene's name
+  std::map<std::string, int> loadCount;                         // loads each scene makes, by its name
+};
+
+const Survey& SurveyOfScenes() {
+  static const Survey survey = [] {
+    Survey s;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("survey_") + test->test_suite_name() + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    GameFolder folder(name);
+    InFolder here(folder.dir());
+    for (const ChainStep& scene : kScenes) {
+      const Outcome o = Play(scene, "", false);
+      EXPECT_TRUE(o.messageBoxes.empty()) << SceneName(scene) << " shows a message box on the intact files";
+      for (const std::string& f : o.filesLoaded) s.scenesByFile[f].push_back(scene);
+      s.filesByScene[SceneName(scene)] = o.filesLoaded;
+      s.loadCount[SceneName(scene)] = static_cast<int>(harness::Loads().size());
+    }
+    return s;
+  }();
+  return survey;
+}
+
+// ---- The faults ----------------------------------------------------------------------------------
+// One row per way of breaking a file: it puts the broken copy of the good file in place (or leaves
+// the place empty).
+struct FaultCase {
+  const char* name;
+  void (*breakFile)(const fs::path& good, const fs::path& place);
+  bool neverLoads;  // every load of the broken file must give -1
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+void LeaveMissing(const fs::path&, const fs::path&) {}
+void WriteEmpty(const fs::path&, const fs::path& place) { WriteBytes(place, {}); }
+void CutInHalf(const fs::path& good, const fs::path& place) {
+  std::vector<uint8_t> bytes = ReadBytes(good);
+  bytes.resize(bytes.size() / 2);
+  WriteBytes(place, bytes);
+}
+void FlipFirstByte(const fs::path& good, const fs::path& place) {
+  std::vector<uint8_t> bytes = ReadBytes(good);
+  if (!bytes.empty()) bytes[0] = static_cast<uint8_t>(~bytes[0]);
+  WriteBytes(place, bytes);
+}
+// The same bytes on every run, different for every file.
+void RandomBytes(const fs::path& good, const fs::path& place) {
+  std::vector<uint8_t> bytes = ReadBytes(good);
+  const std::string name = place.filename().string();
+  std::seed_seq seed(name.begin(), name.end());
+  std::mt19937 gen(seed);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen());
+  WriteBytes(place, bytes);
+}
+
+const FaultCase kFaults[] = {
+    {"missing", LeaveMissing, true},
+    {"empty", WriteEmpty, true},
+    {"cut_in_half", CutInHalf, false},
+    {"first_byte_flipped", FlipFirstByte, false},
+    {"random_bytes", RandomBytes, false},
+};
+
+// True when a broken picture still loads, and so is drawn: its runs draw the pixels too.
+bool PictureStillLoads(const std::string& file) {
+  if (file.rfind("DATA/", 0) != 0) return false;
+  ResetGameState();
+  return LoadImage(file.c_str(), 0) != -1;
+}
 
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
  protected:
@@ -231,7 +261,7 @@ class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
 
 TEST_P(FaultMatrix, EveryLoadedFileBrokenUnderEverySceneThatLoadsIt) {
   const FaultCase fc = GetParam();
-  const auto& byFile = ScenesByFile();
+  const auto& byFile = SurveyOfScenes().scenesByFile;
 
   // Every built picture and sound is loaded somewhere, so the matrix misses none of them.
   std::set<std::string> built;
@@ -247,26 +277,26 @@ TEST_P(FaultMatrix, EveryLoadedFileBrokenUnderEverySceneThatLoadsIt) {
   GameFolder folder(fc.name);
   InFolder here(folder.dir());
   for (const auto& [file, scenes] : byFile) {
-    folder.Swap(file, fc.fault);
-    for (const SceneCase* scene : scenes) {
-      SCOPED_TRACE(file + " " + fc.name + " under " + scene->name);
-      const Outcome o = Play(*scene, file);
-      const bool lostOnLoad = fc.fault == Fault::Missing || fc.fault == Fault::Empty;
-      if (lostOnLoad) {
+    fs::remove(folder.Place(file));
+    fc.breakFile(GameFolder::Good(file), folder.Place(file));
+    const bool drawPixels = PictureStillLoads(file);
+    for (const ChainStep& scene : scenes) {
+      SCOPED_TRACE(file + " " + fc.name + " under " + SceneName(scene));
+      const Outcome o = Play(scene, file, drawPixels);
+      if (fc.neverLoads) {
         for (int h : o.handlesOf) EXPECT_EQ(h, -1);
       }
-      if (scene->step.scene == Scene::Stage && scene->step.stage == 2 && IsStage2Music(file) &&
-          o.result == StageQuit && o.flips < kPlayFrames) {
+      if (IsStage2(scene) && IsStage2Music(file) && o.result == StageQuit && o.flips < kPlayFrames) {
         // Its music failed: one message box, which tells which, and the program ends with 0.
         const std::string expected =
             std::string(kCaption) + ": " + (bossMusic == -1 ? "読み込みえらー" : "演奏出来ません");
         EXPECT_EQ(o.messageBoxes, std::vector<std::string>{expected});
-        EXPECT_EQ(NextScene(scene->step, o.result).scene, Scene::End);
+        EXPECT_EQ(NextScene(scene, o.result).scene, Scene::End);
         EXPECT_TRUE(file == "MUSIC/d.mp3" ? bossMusic == -1 : stageMusic == -1);
         continue;
       }
       EXPECT_TRUE(o.messageBoxes.empty());
-      if (lostOnLoad && scene->step.scene == Scene::Stage && scene->step.stage == 2) {
+      if (fc.neverLoads && IsStage2(scene)) {
         EXPECT_FALSE(IsStage2Music(file)) << "stage 2 played on without its music";
       }
       // Played to the window closing, or ended by itself as it does with the driving input.
@@ -274,18 +304,14 @@ TEST_P(FaultMatrix, EveryLoadedFileBrokenUnderEverySceneThatLoadsIt) {
         EXPECT_EQ(o.flips, kPlayFrames);
       } else {
         EXPECT_LT(o.flips, kPlayFrames);
-        EXPECT_NE(NextScene(scene->step, o.result).scene, Scene::End);
+        EXPECT_NE(NextScene(scene, o.result).scene, Scene::End);
       }
     }
     folder.Restore(file);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FaultMatrix,
-                         ::testing::Values(FaultCase{"missing", Fault::Missing}, FaultCase{"empty", Fault::Empty},
-                                           FaultCase{"cut_in_half", Fault::CutInHalf},
-                                           FaultCase{"first_byte_flipped", Fault::FirstByteFlipped},
-                                           FaultCase{"random_bytes", Fault::RandomBytes}),
+INSTANTIATE_TEST_SUITE_P(, FaultMatrix, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // ---- Files that are refused unread ----------------------------------------------------------------
@@ -364,7 +390,7 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
       {"huge_dimensions", Refusal::HugeDimensions},
       {"huge_unpacked_size", Refusal::HugeUnpackedSize},
   };
-  const auto& byFile = ScenesByFile();
+  const auto& byFile = SurveyOfScenes().scenesByFile;
   GameFolder folder("refused");
   InFolder here(folder.dir());
   for (const RefusalCase& rc : refusals) {
@@ -372,29 +398,25 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
     for (const auto& entry : byFile) {
       const std::string& file = entry.first;
       if (!Applies(rc.refusal, file)) continue;
-      PutRefusal(rc.refusal, fs::canonical(fs::path(MM2_BUILD_DIR) / file), folder.dir() / file, file);
+      PutRefusal(rc.refusal, GameFolder::Good(file), folder.Place(file), file);
       refused.insert(file);
     }
     ASSERT_FALSE(refused.empty()) << rc.name;
 
-    for (const SceneCase& scene : kScenes) {
-      SCOPED_TRACE(std::string(rc.name) + " under " + scene.name);
-      const Deadline deadline(std::string("RefusedFiles ") + rc.name + " under " + scene.name, std::chrono::seconds(60));
-      const Outcome o = Play(scene, "");
+    for (const ChainStep& scene : kScenes) {
+      SCOPED_TRACE(std::string(rc.name) + " under " + SceneName(scene));
+      const Deadline deadline(std::string("RefusedFiles ") + rc.name + " under " + SceneName(scene),
+                              std::chrono::seconds(60));
+      const Outcome o = Play(scene, "", false);
       harness::SetFrameHook(nullptr);
       // Every load is still there, refused like a missing file.
-      std::set<std::string> expected;
-      for (const auto& [file, scenes] : byFile) {
-        if (std::find(scenes.begin(), scenes.end(), &scene) != scenes.end()) expected.insert(file);
-      }
-      EXPECT_EQ(o.filesLoaded, expected);
-      for (const auto& load : harness::Loads()) {
-        const std::string file = load.kind == harness::LoadRecord::SoundFromMemory ? kTitleMusicFile : FolderPath(load.path);
+      EXPECT_EQ(o.filesLoaded, SurveyOfScenes().filesByScene.at(SceneName(scene)));
+      for (const auto& [file, handle] : LoadedFiles()) {
         if (refused.count(file) != 0) {
-          EXPECT_EQ(load.handle, -1) << file;
+          EXPECT_EQ(handle, -1) << file;
         }
       }
-      if (scene.step.scene == Scene::Title) {
+      if (scene.scene == Scene::Title) {
         const auto& loads = harness::Loads();
         const bool musicLoaded = std::any_of(loads.begin(), loads.end(), [](const harness::LoadRecord& load) {
           return load.kind == harness::LoadRecord::SoundFromMemory && load.handle != -1;
@@ -402,8 +424,8 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
         EXPECT_EQ(musicLoaded, refused.count(kTitleMusicFile) == 0);
       }
 
-      const bool stage2Silent = scene.step.scene == Scene::Stage && scene.step.stage == 2 &&
-                                (refused.count("MUSIC/d.mp3") != 0 || refused.count("MUSIC/seisai.mp3") != 0);
+      const bool stage2Silent =
+          IsStage2(scene) && std::any_of(refused.begin(), refused.end(), [](const std::string& f) { return IsStage2Music(f); });
       if (stage2Silent) {
         EXPECT_EQ(o.result, StageQuit);
         EXPECT_EQ(o.messageBoxes, std::vector<std::string>{std::string(kCaption) + ": 読み込みえらー"});
@@ -413,7 +435,7 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
       if (o.result == -1) {
         EXPECT_EQ(o.flips, kPlayFrames);
       } else {
-        EXPECT_NE(NextScene(scene.step, o.result).scene, Scene::End);
+        EXPECT_NE(NextScene(scene, o.result).scene, Scene::End);
       }
     }
     for (const std::string& file : refused) folder.Restore(file);
@@ -460,7 +482,7 @@ TEST(BrokenPicture, EveryChunkUpToIendMustLieInsideTheFile) {
   InFolder here(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartScene();
+    StartScene(true);
     WriteBytes("DATA/p.png", c.bytes);
     const int image = LoadImage("DATA\\p.png", 0);
     int w = 0, h = 0;
@@ -489,68 +511,75 @@ void Quit(Way way) {
   }
 }
 
-TEST(QuitMatrix, EverySceneQuitsWithExitCodeZeroAtEveryMoment) {
+class QuitMatrix : public ::testing::TestWithParam<ChainStep> {
+ protected:
+  void TearDown() override {
+    harness::SetFrameHook(nullptr);
+    harness::SetLoadHook(nullptr);
+  }
+};
+
+TEST_P(QuitMatrix, TheSceneQuitsWithExitCodeZeroAtEveryMoment) {
+  const ChainStep scene = GetParam();
   const QuitCase moments[] = {{Moment::BeforeFirstFrame, "before the first frame"},
                               {Moment::FirstFrame, "on the first frame"},
                               {Moment::MidLoading, "in the middle of the loads"},
                               {Moment::MidPlay, "in mid-play"}};
   constexpr int kMidPlayFrame = 150;
-  InFolder here(MM2_BUILD_DIR);
-  for (const SceneCase& scene : kScenes) {
-    // How many loads the scene makes, so the quit can land between the middle two.
-    StartScene();
-    harness::SetFrameHook([](int frame) {
-      if (frame >= 2) harness::CloseWindow();
-    });
-    RunScene(scene.step);
-    harness::SetFrameHook(nullptr);
-    const int loads = static_cast<int>(harness::Loads().size());
-    ASSERT_GE(loads, 1) << scene.name;
+  // How many loads the scene makes, so the quit can land between the middle two.
+  const int loads = SurveyOfScenes().loadCount.at(SceneName(scene));
+  ASSERT_GE(loads, 1) << SceneName(scene);
 
-    for (const QuitCase& m : moments) {
-      for (Way way : {Way::CloseWindow, Way::Escape}) {
-        SCOPED_TRACE(std::string(scene.name) + (way == Way::Escape ? ", Escape " : ", window closed ") + m.momentName);
-        StartScene();
-        int quitAtFlip = -1;  // flips shown when the quit came
-        int loadsSeen = 0;
-        if (m.moment == Moment::BeforeFirstFrame) {
-          Quit(way);
-          quitAtFlip = 0;
-        }
-        harness::SetFrameHook([&](int frame) {
-          if ((m.moment == Moment::FirstFrame && frame == 1) || (m.moment == Moment::MidPlay && frame == kMidPlayFrame)) {
-            Quit(way);
-            quitAtFlip = frame;
-          }
-          if (frame >= kMidPlayFrame + 50) harness::CloseWindow();  // a scene that missed the quit still ends
-        });
-        harness::SetLoadHook([&](const harness::LoadRecord&) {
-          if (m.moment == Moment::MidLoading && ++loadsSeen == (loads + 1) / 2) {
-            Quit(way);
-            quitAtFlip = harness::FlipCount();
-          }
-        });
-        int result = RunScene(scene.step);
-        harness::SetFrameHook(nullptr);
-        harness::SetLoadHook(nullptr);
-
-        ASSERT_GE(quitAtFlip, 0) << "the scene ended before the quit";
-        EXPECT_EQ(result, -1);
-        // The quit is seen at the next test: before the next frame is shown, or with it.
-        EXPECT_LE(harness::FlipCount(), quitAtFlip + 1);
-        EXPECT_EQ(NextScene(scene.step, result).scene, Scene::End);
+  GameFolder folder("quit_" + std::string(SceneName(scene)));
+  InFolder here(folder.dir());
+  for (const QuitCase& m : moments) {
+    for (Way way : {Way::CloseWindow, Way::Escape}) {
+      SCOPED_TRACE(std::string(SceneName(scene)) + (way == Way::Escape ? ", Escape " : ", window closed ") +
+                   m.momentName);
+      StartScene(false);
+      int quitAtFlip = -1;  // flips shown when the quit came
+      int loadsSeen = 0;
+      if (m.moment == Moment::BeforeFirstFrame) {
+        Quit(way);
+        quitAtFlip = 0;
       }
+      harness::SetFrameHook([&](int frame) {
+        if ((m.moment == Moment::FirstFrame && frame == 1) || (m.moment == Moment::MidPlay && frame == kMidPlayFrame)) {
+          Quit(way);
+          quitAtFlip = frame;
+        }
+        if (frame >= kMidPlayFrame + 50) harness::CloseWindow();  // a scene that missed the quit still ends
+      });
+      harness::SetLoadHook([&](const harness::LoadRecord&) {
+        if (m.moment == Moment::MidLoading && ++loadsSeen == (loads + 1) / 2) {
+          Quit(way);
+          quitAtFlip = harness::FlipCount();
+        }
+      });
+      int result = RunScene(scene);
+      harness::SetFrameHook(nullptr);
+      harness::SetLoadHook(nullptr);
+
+      ASSERT_GE(quitAtFlip, 0) << "the scene ended before the quit";
+      EXPECT_EQ(result, -1);
+      // The quit is seen at the next test: before the next frame is shown, or with it.
+      EXPECT_LE(harness::FlipCount(), quitAtFlip + 1);
+      EXPECT_EQ(NextScene(scene, result).scene, Scene::End);
     }
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryScene, QuitMatrix, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<ChainStep>& info) { return SceneName(info.param); });
+
 // The whole program, quit on its title at each moment: the entry routine's own exit code.
-TEST(QuitMatrix, ProgramExitsWithZeroWhenQuitOnTheTitle) {
+TEST(QuitTheProgram, ExitsWithZeroWhenQuitOnTheTitle) {
+  GameFolder folder("quit_program");
+  InFolder here(folder.dir());
   for (int quitAt : {0, 1, 50, 150}) {
     for (Way way : {Way::CloseWindow, Way::Escape}) {
       SCOPED_TRACE("flip " + std::to_string(quitAt) + (way == Way::Escape ? " Escape" : " close"));
-      InFolder here(MM2_BUILD_DIR);
-      StartScene();
+      StartScene(false);
       if (quitAt == 0) Quit(way);
       harness::SetFrameHook([&](int frame) {
         if (frame == quitAt) Quit(way);

@@ -192,6 +192,7 @@ TEST_F(Stage1BossTest, Phase1RainsAFanOfElevenFromTheTopEdgeEvery70Frames) {
   bossX = 128;
   bossY = 1;
   std::vector<int> volleyFrames;
+  std::vector<BossShot> firstFan;  // the first fan as its frame left it
   for (int frame = 1; frame <= 300; ++frame) {
     const int before = CountActive(bossShots);
     UpdateBoss1Phase1();
@@ -199,21 +200,30 @@ TEST_F(Stage1BossTest, Phase1RainsAFanOfElevenFromTheTopEdgeEvery70Frames) {
       volleyFrames.push_back(frame);
       if (volleyFrames.size() == 1) {
         EXPECT_EQ(CountActive(bossShots) - before, 11);
-        for (int i = 0; i < 11; ++i) {
-          const BossShot& b = bossShots[i];
-          const int a = 40 + 10 * i;
-          const double r = a * 3.1415926535 / 180;
-          EXPECT_EQ(b.angle, a);
-          EXPECT_NEAR(b.vx, 10 * std::cos(r), 1e-12);
-          EXPECT_NEAR(b.vy, 10 * std::sin(r), 1e-12);
-          EXPECT_EQ(b.fastFrames, 14) << "moved once in the frame it was fired";
-          EXPECT_NEAR(b.y, b.vy, 1e-12) << "from the top edge";
-          const double x0 = b.x - b.vx;
-          EXPECT_NEAR(x0, std::round(x0), 1e-9);
-          EXPECT_GE(x0, 0 - 1e-9);
-          EXPECT_LE(x0, 385 + 1e-9);
-        }
+        firstFan.assign(bossShots, bossShots + 11);
+        // Each bullet is drawn turned to its heading: 40 to 140 degrees, ten apart.
+        const auto draws = RotatedDraws();
+        ASSERT_EQ(draws.size(), 11u);
+        for (int i = 0; i < 11; ++i) EXPECT_NEAR(draws[i].angle, (40 + 10 * i) * 0.017453292, 1e-12);
       }
+    }
+    if (!volleyFrames.empty() && frame == volleyFrames.front() + 1) {
+      // The next frame moves each bullet 10 pixels along its heading; one step back from where the
+      // fan's frame left it is a whole column of the top edge.
+      int measured = 0;
+      for (int i = 0; i < 11; ++i) {
+        if (firstFan[i].active == 0) continue;  // gone at its first step
+        const double dx = bossShots[i].x - firstFan[i].x, dy = bossShots[i].y - firstFan[i].y;
+        EXPECT_NEAR(std::hypot(dx, dy), 10, 1e-9) << i;
+        EXPECT_NEAR(std::atan2(dy, dx) * 180 / 3.14159265358979, 40 + 10 * i, 1e-6) << i;
+        const double x0 = firstFan[i].x - dx, y0 = firstFan[i].y - dy;
+        EXPECT_NEAR(y0, 0, 1e-9) << i;
+        EXPECT_NEAR(x0, std::round(x0), 1e-9) << i;
+        EXPECT_GE(x0, -1e-9) << i;
+        EXPECT_LE(x0, 385 + 1e-9) << i;
+        ++measured;
+      }
+      EXPECT_GE(measured, 8);
     }
     EXPECT_EQ(bossX, 128);
     EXPECT_EQ(bossY, 1);

@@ -1,6 +1,7 @@
 // The starfield, the debris bursts and the clear fireworks: their rolls, ranges, pool limits
 // and what they draw, through the draw and sound records.
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "stage/stage_frame.h"
@@ -168,28 +169,46 @@ TEST_F(ActorTest, StageDrawsTheWholeFieldEveryFrame) {
 
 // ---- Debris -------------------------------------------------------------------------------------
 
+// Followed through their flight: every spark of a burst flies 10 pixels a frame, straight out in a
+// whole-degree direction, is drawn in every frame of its 10 to 30 frames of life and ends there.
 TEST_F(ActorTest, BurstFlingsTenSparksTenPixelsAFrameInWholeDegrees) {
+  std::set<int> directions;
   for (int burst = 0; burst < 50; ++burst) {
     for (auto& d : debris) d.active = 0;
+    const int x0 = burst * 3, y0 = 200 - burst;
     const uint32_t start = GetGameRandState();
-    SpawnDebris(burst * 3, 200 - burst);
-    EXPECT_EQ(DrawsSince(start), 20);
-    SetGameRandState(start);
-    for (int i = 0; i < 10; ++i) {
-      const DebrisParticle& p = debris[i];
-      const int a = Roll(361);
-      const int life = 10 + Roll(21);
-      ASSERT_EQ(p.active, 1);
-      EXPECT_EQ(p.x, burst * 3);
-      EXPECT_EQ(p.y, 200 - burst);
-      EXPECT_NEAR(p.vx, 10 * std::cos(a * 3.1415926535 / 180), 1e-12);
-      EXPECT_NEAR(p.vy, 10 * std::sin(a * 3.1415926535 / 180), 1e-12);
-      EXPECT_EQ(p.life, life);
-      EXPECT_GE(p.life, 10);
-      EXPECT_LE(p.life, 30);
+    SpawnDebris(x0, y0);
+    EXPECT_EQ(DrawsSince(start), 20);  // a direction and a life for each spark
+    ASSERT_EQ(CountActive(debris), 10);
+    ASSERT_EQ(debris[10].active, 0);
+    int framesDrawn[10] = {};
+    for (int frame = 1; frame <= 31; ++frame) {
+      bool flying[10];
+      for (int i = 0; i < 10; ++i) flying[i] = debris[i].active != 0;
+      Frame(UpdateDebris);
+      for (int i = 0; i < 10; ++i) {
+        if (!flying[i]) continue;
+        const DebrisParticle& p = debris[i];
+        ++framesDrawn[i];
+        const double dx = p.x - x0, dy = p.y - y0;
+        ASSERT_NEAR(std::hypot(dx, dy), 10.0 * frame, 1e-9) << "spark " << i << " frame " << frame;
+        const double degrees = std::atan2(dy, dx) * 180 / 3.14159265358979;
+        ASSERT_NEAR(degrees, std::round(degrees), 1e-6) << "spark " << i;
+        if (frame == 1) directions.insert((static_cast<int>(std::lround(degrees)) + 360) % 360);
+        bool drawnThere = false;
+        for (const auto& d : ImageDraws(kSpark)) {
+          drawnThere |= d.x == static_cast<int>(p.x) && d.y == static_cast<int>(p.y);
+        }
+        EXPECT_TRUE(drawnThere) << "spark " << i << " frame " << frame;
+      }
     }
-    EXPECT_EQ(debris[10].active, 0);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(debris[i].active, 0);
+      EXPECT_GE(framesDrawn[i], 10);
+      EXPECT_LE(framesDrawn[i], 30);
+    }
   }
+  EXPECT_GT(directions.size(), 200u) << "500 sparks go many ways";
 }
 
 TEST_F(ActorTest, NearlyFullDebrisPoolTakesWhatFits) {
