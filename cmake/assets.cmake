@@ -16,6 +16,7 @@ set(MM2_UNIFONT_HEX /usr/share/unifont/unifont_jp.hex CACHE FILEPATH "Unifont he
 add_library(asset_common STATIC
   ${MM2_ASSET_TOOLS}/common/png_write.cpp
   ${MM2_ASSET_TOOLS}/common/palette.cpp
+  ${MM2_ASSET_TOOLS}/common/picture_list.cpp
   ${MM2_ASSET_TOOLS}/common/draw.cpp)
 target_include_directories(asset_common PUBLIC ${MM2_ASSET_TOOLS})
 target_link_libraries(asset_common PUBLIC PkgConfig::MM2_PNG)
@@ -28,21 +29,25 @@ target_link_libraries(mm2_pictures PRIVATE asset_common)
 set_target_properties(mm2_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asset-tools)
 
 # ---- Pictures ---------------------------------------------------------------------------------
-# All pictures come from one quick run (well under a second), so they share one command.
-set(MM2_PICTURES
-  jiki baku teki00-1 teki04 iwa03 suraimu01 teki01-1 teki01-2 teki03-1 teki03-2 iwa02 teki02-01-01
-  teki02-02-01 teki02-02-02 kin01 kin02 iwa01 teki05 bosu02 bosu05 g ya hi
-  btama01 btama02 btama03 btama04 btama05 ctama01 ctama02 ctama03 ctama04 ctama05
-  tama1 tamap tama2 tama3 end hosi1 hosi2 hosi3 clear taitle utiu roketto waku3 kiti ko)
+# All pictures come from one quick run (well under a second), so they share one command. Which
+# pictures there are is assets/pictures.txt's first column.
+set(MM2_PICTURE_LIST ${MM2_ASSET_SRC}/pictures.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MM2_PICTURE_LIST})
+file(STRINGS ${MM2_PICTURE_LIST} MM2_PICTURE_ROWS REGEX "^[^; \t]")
 set(MM2_PICTURE_FILES)
-foreach(p ${MM2_PICTURES})
-  list(APPEND MM2_PICTURE_FILES ${MM2_DATA_DIR}/${p}.png)
+foreach(row ${MM2_PICTURE_ROWS})
+  string(REGEX MATCH "^[^ \t]+" picture "${row}")
+  list(APPEND MM2_PICTURE_FILES ${MM2_DATA_DIR}/${picture}.png)
 endforeach()
-file(GLOB MM2_SPRITE_SOURCES CONFIGURE_DEPENDS ${MM2_ASSET_SRC}/sprites/*.txt)
+set(MM2_SPRITE_SOURCES)
+foreach(sprite baku bosu02 bosu05 btama ctama end hi hosi iwa01 iwa02 iwa03 jiki kin suraimu01 tama1 tama2
+               tama3 tamap teki00-1 teki01 teki02-01-01 teki02-02 teki03 teki04 teki05 ya)
+  list(APPEND MM2_SPRITE_SOURCES ${MM2_ASSET_SRC}/sprites/${sprite}.txt)
+endforeach()
 add_custom_command(
   OUTPUT ${MM2_PICTURE_FILES} ${CMAKE_BINARY_DIR}/contact-sheet.png ${CMAKE_BINARY_DIR}/contact-sheet-x3.png ${CMAKE_BINARY_DIR}/contact-sheet-story.png
   COMMAND mm2_pictures ${MM2_ASSET_SRC} ${MM2_UNIFONT_HEX} ${MM2_DATA_DIR} ${CMAKE_BINARY_DIR}/contact-sheet.png
-  DEPENDS mm2_pictures ${MM2_ASSET_SRC}/palette.txt ${MM2_SPRITE_SOURCES} ${MM2_UNIFONT_HEX}
+  DEPENDS mm2_pictures ${MM2_ASSET_SRC}/palette.txt ${MM2_PICTURE_LIST} ${MM2_SPRITE_SOURCES} ${MM2_UNIFONT_HEX}
   COMMENT "Drawing the pictures (DATA/*.png, contact-sheet.png)"
   VERBATIM)
 
@@ -129,7 +134,7 @@ add_custom_target(game_assets ALL DEPENDS ${MM2_PICTURE_FILES} ${MM2_SOUND_FILES
 # The test program is made later, in tests/, so hook it up once this directory is read.
 function(mm2_hook_asset_tests)
   if(TARGET morutemorute2-tests)
-    target_link_libraries(morutemorute2-tests PRIVATE lzs_packer)
+    target_link_libraries(morutemorute2-tests PRIVATE lzs_packer asset_common)
     target_compile_definitions(morutemorute2-tests PRIVATE MM2_HAVE_ASSETS=1
       MM2_UNIFONT_HEX="${MM2_UNIFONT_HEX}" MM2_SOUNDFONT="${MM2_SOUNDFONT}")
     add_dependencies(morutemorute2-tests game_assets mm2_pictures mm2_sfx mm2_music)

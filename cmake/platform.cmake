@@ -37,8 +37,16 @@ add_custom_command(
   VERBATIM)
 
 # ---- Shared by both backends ---------------------------------------------------------------------
-file(GLOB MM2_PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS
-  ${MM2_PLATFORM_DIR}/common/*.cpp ${MM2_PLATFORM_DIR}/render/*.cpp)
+set(MM2_PLATFORM_COMMON_SOURCES
+  ${MM2_PLATFORM_DIR}/common/common.cpp
+  ${MM2_PLATFORM_DIR}/common/game_files.cpp
+  ${MM2_PLATFORM_DIR}/common/sound.cpp
+  ${MM2_PLATFORM_DIR}/common/sound_probe.cpp
+  ${MM2_PLATFORM_DIR}/common/trig.cpp
+  ${MM2_PLATFORM_DIR}/render/frame.cpp
+  ${MM2_PLATFORM_DIR}/render/present.cpp
+  ${MM2_PLATFORM_DIR}/render/render.cpp
+  ${MM2_PLATFORM_DIR}/render/text.cpp)
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
 target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
@@ -47,13 +55,16 @@ if(WIN32)
 endif()
 
 # ---- Headless: no window, no audio device, virtual time -------------------------------------------
-file(GLOB MM2_PLATFORM_HEADLESS_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/headless/*.cpp)
+set(MM2_PLATFORM_HEADLESS_SOURCES
+  ${MM2_PLATFORM_DIR}/headless/headless.cpp)
 add_library(platform_headless STATIC ${MM2_PLATFORM_HEADLESS_SOURCES})
 target_link_libraries(platform_headless PUBLIC platform_common)
 
 # ---- SDL: the real window, audio and input -------------------------------------------------------
-file(GLOB MM2_PLATFORM_SDL_SOURCES CONFIGURE_DEPENDS ${MM2_PLATFORM_DIR}/sdl/*.cpp)
-if(MM2_PLATFORM_SDL_SOURCES)
-  add_library(platform_sdl STATIC ${MM2_PLATFORM_SDL_SOURCES})
-  target_link_libraries(platform_sdl PUBLIC platform_common ${CMAKE_DL_LIBS})  # dlopen: Xlib's handlers
-endif()
+set(MM2_PLATFORM_SDL_SOURCES
+  ${MM2_PLATFORM_DIR}/sdl/display_check.cpp
+  ${MM2_PLATFORM_DIR}/sdl/frame_log.cpp
+  ${MM2_PLATFORM_DIR}/sdl/input.cpp
+  ${MM2_PLATFORM_DIR}/sdl/platform_sdl.cpp)
+add_library(platform_sdl STATIC ${MM2_PLATFORM_SDL_SOURCES})
+target_link_libraries(platform_sdl PUBLIC platform_common ${CMAKE_DL_LIBS})  # dlopen: Xlib's handlers

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/lzs.h"
+#include "common/picture_list.h"
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -23,29 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-  const char* name;
-  int minW, maxW, minH, maxH;
-};
-// Exact sizes where positions or hit boxes fix them, ranges where the drawing only suggests one.
-constexpr Picture kPictures[] = {
-    {"jiki", 32, 32, 32, 32},        {"baku", 32, 32, 32, 32},        {"teki00-1", 32, 32, 32, 32},
-    {"teki04", 32, 32, 32, 32},      {"iwa03", 32, 32, 32, 32},       {"suraimu01", 32, 32, 32, 32},
-    {"teki01-1", 64, 64, 64, 64},    {"teki01-2", 64, 64, 64, 64},    {"teki03-1", 64, 64, 64, 64},
-    {"teki03-2", 64, 64, 64, 64},    {"iwa02", 64, 64, 64, 64},       {"teki02-01-01", 64, 64, 64, 64},
-    {"teki02-02-01", 64, 64, 64, 64}, {"teki02-02-02", 64, 64, 64, 64}, {"kin01", 64, 64, 64, 64},
-    {"kin02", 64, 64, 64, 64},       {"iwa01", 128, 128, 128, 128},   {"teki05", 128, 128, 128, 128},
-    {"bosu02", 128, 128, 128, 128},  {"bosu05", 128, 128, 128, 128},  {"g", 128, 128, 128, 128},
-    {"ya", 8, 8, 32, 32},            {"hi", 8, 8, 32, 32},            {"btama01", 16, 16, 16, 16},
-    {"btama02", 16, 16, 16, 16},     {"btama03", 16, 16, 16, 16},     {"btama04", 16, 16, 16, 16},
-    {"btama05", 16, 16, 16, 16},     {"ctama01", 16, 16, 16, 16},     {"ctama02", 16, 16, 16, 16},
-    {"ctama03", 16, 16, 16, 16},     {"ctama04", 16, 16, 16, 16},     {"ctama05", 16, 16, 16, 16},
-    {"tama1", 16, 16, 8, 32},        {"tamap", 48, 48, 8, 48},        {"tama2", 10, 14, 10, 14},
-    {"tama3", 12, 24, 4, 10},        {"end", 6, 10, 6, 10},           {"hosi1", 1, 1, 1, 1},
-    {"hosi2", 2, 2, 2, 2},           {"hosi3", 3, 3, 3, 3},           {"clear", 190, 212, 70, 90},
-    {"taitle", 385, 385, 450, 450},  {"utiu", 385, 385, 450, 450},    {"roketto", 385, 385, 450, 450},
-    {"waku3", 385, 385, 144, 144},   {"kiti", 164, 184, 160, 180},    {"ko", 164, 184, 135, 155},
-};
+// Every picture the game loads, with the size range its drawing positions and hit boxes allow.
+const std::vector<assets::PictureSpec>& Pictures() {
+  static const std::vector<assets::PictureSpec> pictures = [] {
+    std::vector<assets::PictureSpec> list;
+    EXPECT_TRUE(assets::ReadPictureList(std::string(MM2_SOURCE_DIR) + "/assets/pictures.txt", &list));
+    EXPECT_FALSE(list.empty());
+    return list;
+  }();
+  return pictures;
+}
 
 const char* const kSounds[] = {"teki.wav",    "do-n.wav",     "bomb03.mp3",  "start01.mp3", "ren_coin.mp3",
                                "hakugin.mp3", "d.mp3",        "seisai.mp3",  "overdrive.mp3",
@@ -85,21 +73,21 @@ class BuiltAssets : public GameTest {
 };
 
 TEST_F(BuiltAssets, EveryPictureLoadsAtItsSize) {
-  for (const Picture& p : kPictures) {
+  for (const assets::PictureSpec& p : Pictures()) {
     SCOPED_TRACE(p.name);
-    const int handle = LoadImage(GamePath("DATA", std::string(p.name) + ".png").c_str(), 0);
+    const int handle = LoadImage(GamePath("DATA", p.name + ".png").c_str(), 0);
     ASSERT_GE(handle, 0);
     int w = 0, h = 0;
     GetImageSize(handle, &w, &h);
-    EXPECT_GE(w, p.minW);
-    EXPECT_LE(w, p.maxW);
-    EXPECT_GE(h, p.minH);
-    EXPECT_LE(h, p.maxH);
+    EXPECT_GE(w, p.minWidth);
+    EXPECT_LE(w, p.maxWidth);
+    EXPECT_GE(h, p.minHeight);
+    EXPECT_LE(h, p.maxHeight);
   }
 }
 
 TEST_F(BuiltAssets, TransparencyIsPureBlackAndNothingIsNearBlack) {
-  for (const Picture& p : kPictures) {
+  for (const assets::PictureSpec& p : Pictures()) {
     SCOPED_TRACE(p.name);
     const Drawn d = Draw(p.name);
     int nearBlack = 0, drawn = 0;
@@ -248,7 +236,7 @@ TEST_F(BuilderDeterminism, PicturesComeOutByteForByteTheSame) {
     EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(fs::path("DATA") / entry.path().filename()));
     ++compared;
   }
-  EXPECT_EQ(compared, static_cast<int>(std::size(kPictures)));
+  EXPECT_EQ(compared, static_cast<int>(Pictures().size()));
 }
 
 TEST_F(BuilderDeterminism, SoundsComeOutByteForByteTheSame) {

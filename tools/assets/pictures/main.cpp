@@ -1,5 +1,6 @@
 // Picture builder: reads the palette and sprite grids under assets/, draws the large pictures,
-// writes every PNG the game loads into DATA/ and a contact sheet of them all for review.
+// checks them against the picture list (assets/pictures.txt), writes every PNG the game loads into
+// DATA/ and a contact sheet of them all for review.
 //   mm2_pictures ASSETS_DIR UNIFONT_HEX OUT_DATA_DIR CONTACT_SHEET_PNG
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "common/draw.h"
 #include "common/palette.h"
+#include "common/picture_list.h"
 #include "pictures/big_pictures.h"
 #include "pictures/sprites.h"
 
@@ -17,27 +19,6 @@ namespace fs = std::filesystem;
 using namespace assets;
 
 namespace {
-
-// Every picture the game loads, with the size its drawing positions and hit boxes call for
-// (0 = free within reason, checked by the tests instead).
-struct Expected {
-  const char* name;
-  int width, height;
-};
-constexpr Expected kExpected[] = {
-    {"jiki", 32, 32},        {"baku", 32, 32},        {"teki00-1", 32, 32},     {"teki04", 32, 32},
-    {"iwa03", 32, 32},       {"suraimu01", 32, 32},   {"teki01-1", 64, 64},     {"teki01-2", 64, 64},
-    {"teki03-1", 64, 64},    {"teki03-2", 64, 64},    {"iwa02", 64, 64},        {"teki02-01-01", 64, 64},
-    {"teki02-02-01", 64, 64}, {"teki02-02-02", 64, 64}, {"kin01", 64, 64},     {"kin02", 64, 64},
-    {"iwa01", 128, 128},     {"teki05", 128, 128},    {"bosu02", 128, 128},     {"bosu05", 128, 128},
-    {"g", 128, 128},         {"ya", 8, 32},           {"hi", 8, 32},            {"btama01", 16, 16},
-    {"btama02", 16, 16},     {"btama03", 16, 16},     {"btama04", 16, 16},      {"btama05", 16, 16},
-    {"ctama01", 16, 16},     {"ctama02", 16, 16},     {"ctama03", 16, 16},      {"ctama04", 16, 16},
-    {"ctama05", 16, 16},     {"tama1", 16, 0},        {"tamap", 48, 0},         {"tama2", 0, 0},
-    {"tama3", 0, 0},         {"end", 0, 0},           {"hosi1", 0, 0},          {"hosi2", 0, 0},
-    {"hosi3", 0, 0},         {"clear", 0, 0},         {"taitle", 385, 450},     {"utiu", 385, 450},
-    {"roketto", 385, 450},   {"waku3", 385, 144},     {"kiti", 0, 0},           {"ko", 0, 0},
-};
 
 Image ContactSheet(const std::vector<NamedImage>& all, const Font& font, int zoom) {
   constexpr int kWidth = 1600, kPad = 12;
@@ -81,6 +62,8 @@ int main(int argc, char** argv) {
   if (!pal.Load((assetsDir / "palette.txt").string())) return 1;
   Font font;
   if (!font.Load(argv[2])) return 1;
+  std::vector<PictureSpec> wanted;
+  if (!ReadPictureList((assetsDir / "pictures.txt").string(), &wanted)) return 1;
 
   std::vector<std::string> spriteFiles;
   for (const auto& entry : fs::directory_iterator(assetsDir / "sprites"))
@@ -98,15 +81,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "picture %s is made twice\n", item.name.c_str());
       return 1;
     }
+  // Exactly the pictures of the list, each within its size range.
   int failures = 0;
-  for (const auto& e : kExpected) {
-    auto it = std::find_if(all.begin(), all.end(), [&](const NamedImage& n) { return n.name == e.name; });
+  for (const PictureSpec& w : wanted) {
+    auto it = std::find_if(all.begin(), all.end(), [&](const NamedImage& n) { return n.name == w.name; });
     if (it == all.end()) {
-      std::fprintf(stderr, "picture %s is missing\n", e.name);
+      std::fprintf(stderr, "picture %s is missing\n", w.name.c_str());
       ++failures;
-    } else if ((e.width && it->image.width != e.width) || (e.height && it->image.height != e.height)) {
-      std::fprintf(stderr, "picture %s is %dx%d, wanted %dx%d\n", e.name, it->image.width, it->image.height,
-                   e.width, e.height);
+    } else if (it->image.width < w.minWidth || it->image.width > w.maxWidth || it->image.height < w.minHeight ||
+               it->image.height > w.maxHeight) {
+      std::fprintf(stderr, "picture %s is %dx%d, wanted %d..%d x %d..%d\n", w.name.c_str(), it->image.width,
+                   it->image.height, w.minWidth, w.maxWidth, w.minHeight, w.maxHeight);
+      ++failures;
+    }
+  }
+  for (const auto& item : all) {
+    if (std::none_of(wanted.begin(), wanted.end(), [&](const PictureSpec& w) { return w.name == item.name; })) {
+      std::fprintf(stderr, "picture %s is not in the picture list\n", item.name.c_str());
       ++failures;
     }
   }
