@@ -34,6 +34,7 @@ constexpr StageDef MakeStage1() {
   s.bossBlock = RunFirstBoss;
   return s;
 }
+
 }  // namespace
 
 extern const StageDef kStage1 = MakeStage1();

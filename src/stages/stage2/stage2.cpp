@@ -49,6 +49,7 @@ constexpr StageDef MakeStage2() {
   s.bossBlock = RunSecondBoss;
   return s;
 }
+
 }  // namespace
 
 extern const StageDef kStage2 = MakeStage2();

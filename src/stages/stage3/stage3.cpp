@@ -24,6 +24,7 @@ constexpr StageDef MakeStage3() {
   s.clearedAfterSecond = stage3::kClearedAfterSecond;
   return s;
 }
+
 }  // namespace
 
 extern const StageDef kStage3 = MakeStage3();

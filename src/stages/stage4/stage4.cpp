@@ -37,6 +37,7 @@ constexpr StageDef MakeStage4() {
   s.pacedClearPicture = true;
   return s;
 }
+
 }  // namespace
 
 extern const StageDef kStage4 = MakeStage4();

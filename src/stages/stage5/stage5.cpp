@@ -34,6 +34,7 @@ constexpr StageDef MakeStage5() {
   s.updatesDebris = false;
   return s;
 }
+
 }  // namespace
 
 extern const StageDef kStage5 = MakeStage5();
