@@ -107,7 +107,8 @@ struct PlayState {
     int32_t bossStep = 0;
   } boss;
 
-  // The player's ship; written by UpdatePlayer, and by the stage frame at each stage start.
+  // The player's ship: written by UpdatePlayer and HitPlayer (any hit, from any enemy routine), by
+  // the pulls of stage 2 and its boss (playerY), and by the stage frame at each stage start.
   struct Ship {
     int32_t playerX = 0, playerY = 0;
     int32_t playerState = 0;  // 0 flying, 1 exploding, 2 blinking
