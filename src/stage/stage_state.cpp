@@ -1,4 +1,18 @@
-// The one object that holds the play state declared in stage.h.
+// The objects that hold the play state declared in stage.h.
 #include "stage/stage.h"
 
-PlayState playState;
+RunState runState;
+ClockState clockState;
+BossState bossState;
+ShipState shipState;
+Pools pools;
+Handles handles;
+
+void ResetPlayState() {
+  runState = RunState{};
+  clockState = ClockState{};
+  bossState = BossState{};
+  shipState = ShipState{};
+  pools = Pools{};
+  handles = Handles{};
+}

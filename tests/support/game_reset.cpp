@@ -13,7 +13,7 @@ void ResetGameState() {
   SetDrawTarget(kBackBuffer);
   ClearScreen();
   SetGameRandState(1);
-  playState = PlayState{};
+  ResetPlayState();
   harness::ClearRecords();  // the fixture's own ClearScreen is not the scene's
 }
 
