@@ -487,7 +487,9 @@ TEST(BrokenPicture, EveryChunkUpToIendMustLieInsideTheFile) {
     const int image = LoadImage("DATA\\p.png", 0);
     int w = 0, h = 0;
     EXPECT_EQ(GetImageSize(image, &w, &h), c.loads ? 0 : -1);
-    if (c.loads) EXPECT_EQ(w * 10 + h, 53);
+    if (c.loads) {
+      EXPECT_EQ(w * 10 + h, 53);
+    }
     // Drawing whatever came of it is safe either way.
     EXPECT_EQ(DrawImage(380, 445, image, 1), c.loads ? 0 : -1);
   }

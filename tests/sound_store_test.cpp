@@ -168,7 +168,9 @@ TEST_F(SoundStoreTest, GarbageBehindAcceptedSignaturesIsHandledSafely) {
       if (h != -1) {
         unsigned bytes = 0;
         // Decoded whole, or taken for music and kept as the file to stream from.
-        if (sound::DecodedSamples(h, &bytes) == nullptr) EXPECT_NE(sound::StreamedImage(h, &bytes), nullptr);
+        if (sound::DecodedSamples(h, &bytes) == nullptr) {
+          EXPECT_NE(sound::StreamedImage(h, &bytes), nullptr);
+        }
         EXPECT_GT(bytes, 0u);
         EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);
         EXPECT_EQ(DeleteSound(h), 0);

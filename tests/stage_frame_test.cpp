@@ -120,7 +120,9 @@ TEST_F(StageFrameTest, ContinuePromptShowsFromTheTwoHundredthFrameAndWaits) {
   int firstPromptFlip = 0;
   int result = RunSceneWithHook(RunBareStage, [&](int flip) {
     if (firstPromptFlip == 0 && FrameHasText("コンテニューする？Ｙ・Ｎキー")) firstPromptFlip = flip;
-    if (flip > 1) EXPECT_TRUE(FrameHasText("Game Over")) << "flip " << flip;
+    if (flip > 1) {
+      EXPECT_TRUE(FrameHasText("Game Over")) << "flip " << flip;
+    }
   }, 400);
   EXPECT_EQ(result, StageQuit);
   EXPECT_EQ(firstPromptFlip, 201);  // flip 1 is the loading screen
@@ -185,7 +187,9 @@ TEST_F(StageFrameTest, ClearHoldsThePictureAfterTenTicks) {
   EXPECT_EQ(clearSeconds, 10);
   EXPECT_EQ(bossX, 128);
   EXPECT_EQ(bossY, -150);
-  if (clearImage != -1) EXPECT_TRUE(clearPictureShown);
+  if (clearImage != -1) {
+    EXPECT_TRUE(clearPictureShown);
+  }
   // Shown between nine and ten seconds after the boss fell, as soon as it was drawn; then the
   // frame's wait for the refresh and the five-second hold.
   EXPECT_GT(lastFlipAt - destroyedAt, 9000.0);
