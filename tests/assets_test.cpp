@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every picture the game loads, with the size range its drawing positions and hit boxes allow.
-const std::vector<assets::PictureSpec>& Pictures() {
-  static const std::vector<assets::PictureSpec> pictures = [] {
-    std::vector<assets::PictureSpec> list;
+const std::vector<assets::PictureRow>& Pictures() {
+  static const std::vector<assets::PictureRow> pictures = [] {
+    std::vector<assets::PictureRow> list;
     EXPECT_TRUE(assets::ReadPictureList(std::string(MM2_SOURCE_DIR) + "/assets/pictures.txt", &list));
     EXPECT_FALSE(list.empty());
     return list;
@@ -73,7 +73,7 @@ class BuiltAssets : public GameTest {
 };
 
 TEST_F(BuiltAssets, EveryPictureLoadsAtItsSize) {
-  for (const assets::PictureSpec& p : Pictures()) {
+  for (const assets::PictureRow& p : Pictures()) {
     SCOPED_TRACE(p.name);
     const int handle = LoadImage(GamePath("DATA", p.name + ".png").c_str(), 0);
     ASSERT_GE(handle, 0);
@@ -87,7 +87,7 @@ TEST_F(BuiltAssets, EveryPictureLoadsAtItsSize) {
 }
 
 TEST_F(BuiltAssets, TransparencyIsPureBlackAndNothingIsNearBlack) {
-  for (const assets::PictureSpec& p : Pictures()) {
+  for (const assets::PictureRow& p : Pictures()) {
     SCOPED_TRACE(p.name);
     const Drawn d = Draw(p.name);
     int nearBlack = 0, drawn = 0;

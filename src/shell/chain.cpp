@@ -105,7 +105,7 @@ int StartUp() {
   SetLogOutput(0);
   SetWindowTitle("もるてもるて２");
   ChangeWindowMode(1);
-  SetScreenMode(385, 450, 16, 60);
+  SetScreenMode(kScreenWidth, kScreenHeight, 16, 60);
   if (PlatformInit() == -1) return -1;
   SetDrawTarget(kBackBuffer);
   ClearScreen();

@@ -46,7 +46,7 @@ struct ActorKind {
 enum Kind { kRiser, kDiver, kLargeRock, kMediumRock, kSmallRock, kSwayer, kGunner, kKindCount };
 
 inline constexpr ActorKind kKinds[kKindCount] = {
-    {&riserImage, &riserImage, {100, 154, 450}, 0, -3, 0, 0, {}, {}, 0, nullptr, false},
+    {&riserImage, &riserImage, {100, 154, kScreenHeight}, 0, -3, 0, 0, {}, {}, 0, nullptr, false},
     {&diverImage1, &diverImage2, {0, 354, 0}, 0, 10, 1, 64, ReachBox(32, 64), ReachBox(16, 64), 300, &hitSound, true},
     {&rockImage1, &rockImage1, {0, 354, -128}, 0, 2, 6, 128, {}, {}, 300, &rockSound, false},
     {&rockImage2, &rockImage2, {0, 0, 0}, 1, 1, 3, 64, {}, {}, 300, &rockSound, false},

@@ -3,23 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "common/text_lines.h"
 
 namespace assets {
 
 bool Palette::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "cannot read palette %s\n", path.c_str());
-    return false;
-  }
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    // ';' starts a comment line ('#' is a key: the navy outline).
-    if (line.empty() || line[0] == ';') continue;
+  return ForEachLine(path, [&](const std::string& line, int lineNo) {
+    // ';' starts a comment ('#' is a key: the navy outline).
+    if (line.empty()) return true;
     std::istringstream fields(line);
     std::string key, name;
     int r = -1, g = -1, b = -1;
@@ -35,8 +28,8 @@ bool Palette::Load(const std::string& path) {
     }
     byKey_[key[0]] = c;
     byName_[name] = c;
-  }
-  return true;
+    return true;
+  });
 }
 
 Rgb Palette::ByKey(char key) const {

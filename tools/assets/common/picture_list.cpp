@@ -2,24 +2,17 @@
 #include "common/picture_list.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "common/text_lines.h"
 
 namespace assets {
 
-bool ReadPictureList(const std::string& path, std::vector<PictureSpec>* out) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return false;
-  }
-  std::string raw;
-  int lineNo = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    std::istringstream words(raw.substr(0, raw.find(';')));
-    PictureSpec p;
-    if (!(words >> p.name)) continue;
+bool ReadPictureList(const std::string& path, std::vector<PictureRow>* out) {
+  return ForEachLine(path, [&](const std::string& line, int lineNo) {
+    std::istringstream words(line);
+    PictureRow p;
+    if (!(words >> p.name)) return true;
     std::string extra;
     if (!(words >> p.minWidth >> p.maxWidth >> p.minHeight >> p.maxHeight) || (words >> extra) ||
         p.minWidth < 1 || p.minWidth > p.maxWidth || p.minHeight < 1 || p.minHeight > p.maxHeight) {
@@ -27,8 +20,8 @@ bool ReadPictureList(const std::string& path, std::vector<PictureSpec>* out) {
       return false;
     }
     out->push_back(p);
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace assets

@@ -6,12 +6,12 @@
 
 namespace assets {
 
-struct PictureSpec {
+struct PictureRow {
   std::string name;  // DATA/NAME.png
   int minWidth, maxWidth, minHeight, maxHeight;
 };
 
 // Reads the list; ';' starts a comment. On a malformed line prints why and gives false.
-bool ReadPictureList(const std::string& path, std::vector<PictureSpec>* out);
+bool ReadPictureList(const std::string& path, std::vector<PictureRow>* out);
 
 }  // namespace assets

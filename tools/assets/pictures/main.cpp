@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   if (!pal.Load((assetsDir / "palette.txt").string())) return 1;
   Font font;
   if (!font.Load(argv[2])) return 1;
-  std::vector<PictureSpec> wanted;
+  std::vector<PictureRow> wanted;
   if (!ReadPictureList((assetsDir / "pictures.txt").string(), &wanted)) return 1;
 
   std::vector<std::string> spriteFiles;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
   // Exactly the pictures of the list, each within its size range.
   int failures = 0;
-  for (const PictureSpec& w : wanted) {
+  for (const PictureRow& w : wanted) {
     auto it = std::find_if(all.begin(), all.end(), [&](const NamedImage& n) { return n.name == w.name; });
     if (it == all.end()) {
       std::fprintf(stderr, "picture %s is missing\n", w.name.c_str());
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& item : all) {
-    if (std::none_of(wanted.begin(), wanted.end(), [&](const PictureSpec& w) { return w.name == item.name; })) {
+    if (std::none_of(wanted.begin(), wanted.end(), [&](const PictureRow& w) { return w.name == item.name; })) {
       std::fprintf(stderr, "picture %s is not in the picture list\n", item.name.c_str());
       ++failures;
     }

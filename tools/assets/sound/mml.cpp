@@ -21,10 +21,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
+
+#include "common/text_lines.h"
 
 namespace assets {
 
@@ -228,17 +229,8 @@ struct Block {
 
 // Reads the file into blocks; comments and blank lines are dropped.
 bool ReadBlocks(const std::string& path, std::vector<Block>* blocks) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return false;
-  }
-  std::string raw;
-  int lineNo = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    const std::string line = raw.substr(0, raw.find(';'));
-    if (Trim(line).empty()) continue;
+  return ForEachLine(path, [&](const std::string& line, int lineNo) {
+    if (Trim(line).empty()) return true;
     if (!std::isspace(static_cast<unsigned char>(line[0]))) {
       blocks->push_back({Trim(line), "", {}, lineNo});
       // A macro's phrase may start on its own line: "macro NAME phrase...".
@@ -251,16 +243,16 @@ bool ReadBlocks(const std::string& path, std::vector<Block>* blocks) {
         blocks->back().body = rest + "\n";
         blocks->back().lines.assign(rest.size() + 1, lineNo);
       }
-    } else {
-      if (blocks->empty()) {
-        std::fprintf(stderr, "%s:%d: indented line before any directive\n", path.c_str(), lineNo);
-        return false;
-      }
-      blocks->back().body += line + "\n";
-      blocks->back().lines.insert(blocks->back().lines.end(), line.size() + 1, lineNo);
+      return true;
     }
-  }
-  return true;
+    if (blocks->empty()) {
+      std::fprintf(stderr, "%s:%d: indented line before any directive\n", path.c_str(), lineNo);
+      return false;
+    }
+    blocks->back().body += line + "\n";
+    blocks->back().lines.insert(blocks->back().lines.end(), line.size() + 1, lineNo);
+    return true;
+  });
 }
 
 // The macros defined so far, and the expansion of $NAME in a block's body.
