@@ -171,7 +171,7 @@ TEST(PlacementTest, LargestWholeScaleThatFitsCentred) {
   } cases[] = {
       {385, 450, 0, 0, 1, true},      {400, 460, 7, 5, 1, false},     {770, 900, 0, 0, 2, true},
       {1920, 1080, 575, 90, 2, false}, {1155, 1350, 0, 0, 3, true},    {300, 200, -42, -125, 1, true},
-      {769, 2000, 192, 775, 1, false},
+      {769, 2000, 192, 775, 1, false}, {3840, 2160, 1150, 180, 4, false}, {2000, 3000, 37, 375, 5, false},
   };
   for (const Case& c : cases) {
     const render::Placement p = render::PlaceInWindow(c.w, c.h);
@@ -179,6 +179,33 @@ TEST(PlacementTest, LargestWholeScaleThatFitsCentred) {
     EXPECT_EQ(p.y, c.y) << c.w << "x" << c.h;
     EXPECT_EQ(p.scale, c.scale) << c.w << "x" << c.h;
     EXPECT_EQ(render::CoversWindow(p, c.w, c.h), c.covers) << c.w << "x" << c.h;
+  }
+}
+
+// Below once the whole frame is shown smaller, never cropped; from once on, never shrunk.
+TEST(PlacementTest, AWindowSmallerThanTheFrameShowsItWholeAndSmaller) {
+  struct Case {
+    int w, h;
+    bool shrunk;
+    render::Area want;
+  } cases[] = {
+      {300, 300, true, {22, 0, 256, 300}},   // as tall as fits
+      {300, 450, true, {0, 50, 300, 350}},   // as wide as fits
+      {384, 449, true, {0, 0, 384, 448}},    // one short each way
+      {385, 200, true, {107, 0, 171, 200}},  // wide enough, too low
+      {1, 1, true, {0, 0, 1, 1}},
+      {0, 450, true, {0, 0, 0, 0}},
+      {385, 450, false, {}},
+      {1920, 1080, false, {}},
+  };
+  for (const Case& c : cases) {
+    render::Area got{-1, -1, -1, -1};
+    EXPECT_EQ(render::ShrinkToWindow(c.w, c.h, &got), c.shrunk) << c.w << "x" << c.h;
+    if (!c.shrunk) continue;
+    EXPECT_EQ(got.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(got.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(got.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(got.h, c.want.h) << c.w << "x" << c.h;
   }
 }
 

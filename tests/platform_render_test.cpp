@@ -495,6 +495,39 @@ TEST_F(RenderTest, AScreenshotLoadsBackAsTheSamePixels) {
   EXPECT_FALSE(harness::SaveFramebufferPng(dir_ + "/no/such/folder/shot.png"));
 }
 
+// The window's picture while the game waits in the background is made beside the framebuffer:
+// the frame dimmed to three eighths, "PAUSE" in white double-size letters in the middle.
+TEST_F(RenderTest, PausePictureDimsACopyAndLeavesTheFramebufferAlone) {
+  Fill(W);
+  DrawLine(0, 0, 384, 0, MakeColor(0x80, 0x40, 0x10), 1);
+  std::vector<uint32_t> before(harness::Framebuffer(), harness::Framebuffer() + kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> pause(before.size(), 0xDEADBEEF);
+  render::MakePausePicture(pause.data());
+  EXPECT_TRUE(before == std::vector<uint32_t>(harness::Framebuffer(), harness::Framebuffer() + before.size()));
+
+  const uint32_t dimWhite = 0x5E5E5E, dimTop = 0x301806;
+  EXPECT_EQ(pause[0], dimTop);
+  // "PAUSE": 5 half-width cells at twice the size, 80 x 32, centred; nothing white elsewhere.
+  int l = kScreenWidth, t = kScreenHeight, r = -1, b = -1, whites = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint32_t p = pause[static_cast<size_t>(y) * kScreenWidth + x];
+      if (p == 0xFFFFFF) {
+        ++whites;
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+      } else if (y > 0) {
+        ASSERT_EQ(p, dimWhite) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(whites, 200);
+  EXPECT_GE(l, 152);
+  EXPECT_LE(r, 152 + 80 - 1);
+  EXPECT_GE(t, 209);
+  EXPECT_LE(b, 209 + 32 - 1);
+  EXPECT_GT(r - l, 60);  // the whole word, not one letter
+}
+
 TEST_F(RenderTest, PlatformEndFreesEveryPicture) {
   WritePng("p.png", 1, 1, {R});
   int img = LoadImage(GamePath("p.png").c_str(), 0);

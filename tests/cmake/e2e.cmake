@@ -10,3 +10,14 @@ if(TARGET morutemorute2)
     set_tests_properties(e2e.title.${mm2_e2e_case} PROPERTIES TIMEOUT 90)
   endforeach()
 endif()
+
+# The window: scaling by whole multiples and below one, fullscreen on F11 and Alt+Enter (under a
+# window manager), the pause picture in the background.
+if(TARGET morutemorute2)
+  foreach(mm2_e2e_case scale fullscreen pause)
+    add_test(NAME e2e.window.${mm2_e2e_case}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/window.sh
+              $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case})
+    set_tests_properties(e2e.window.${mm2_e2e_case} PROPERTIES TIMEOUT 90)
+  endforeach()
+endif()

@@ -77,6 +77,22 @@ bool CoversWindow(Placement p, int windowWidth, int windowHeight) {
          p.y + kScreenHeight * p.scale >= windowHeight;
 }
 
+bool ShrinkToWindow(int windowWidth, int windowHeight, Area* into) {
+  if (windowWidth >= kScreenWidth && windowHeight >= kScreenHeight) return false;
+  if (windowWidth <= 0 || windowHeight <= 0) {
+    *into = Area{0, 0, 0, 0};
+    return true;
+  }
+  int w = windowWidth, h = windowHeight;
+  if (static_cast<long long>(windowWidth) * kScreenHeight <= static_cast<long long>(windowHeight) * kScreenWidth) {
+    h = std::max(1, static_cast<int>(static_cast<long long>(windowWidth) * kScreenHeight / kScreenWidth));
+  } else {
+    w = std::max(1, static_cast<int>(static_cast<long long>(windowHeight) * kScreenWidth / kScreenHeight));
+  }
+  *into = Area{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+  return true;
+}
+
 bool CopyChanged(const Target& target, Placement p, bool all, Area* written) {
   const uint32_t* frame = Pixels();
   if (all) MarkAllChanged();

@@ -19,6 +19,15 @@ Placement PlaceInWindow(int windowWidth, int windowHeight);
 // True when the placed frame covers every pixel of the window (no black border to fill).
 bool CoversWindow(Placement p, int windowWidth, int windowHeight);
 
+struct Area {
+  int x, y, w, h;
+};
+
+// A window narrower or lower than the frame shows all of it smaller: the largest rectangle of the
+// frame's shape that fits, centred (empty for an empty window). False, and into left alone, when
+// the frame fits at its own size or larger (PlaceInWindow then).
+bool ShrinkToWindow(int windowWidth, int windowHeight, Area* into);
+
 // A window's pixels as 32-bit 0x00RRGGBB words; pitch in bytes.
 struct Target {
   uint32_t* pixels;
@@ -26,9 +35,6 @@ struct Target {
   int width, height;
 };
 
-struct Area {
-  int x, y, w, h;
-};
 
 // Copies the framebuffer into the target at the placement, nearest neighbour, clipped to the
 // target: only what was drawn since the last copy (all of it when `all`), and of that only the

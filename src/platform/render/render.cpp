@@ -366,6 +366,17 @@ int LoadImageFromMemory(const void* file, size_t size) {
   return data ? AddHandle(std::move(data)) : -1;
 }
 
+bool ReadPicture(const char* gamePath, int* width, int* height, std::vector<uint32_t>* pixels) {
+  std::vector<uint8_t> file;
+  if (gamePath == nullptr || !game_files::Read(HostPath(gamePath), game_files::Kind::Picture, file)) return false;
+  std::shared_ptr<ImageData> data = Decode(file.data(), file.size());
+  if (!data) return false;
+  *width = data->width;
+  *height = data->height;
+  *pixels = std::move(data->pixels);
+  return true;
+}
+
 }  // namespace render
 
 using render::DrawEvent;

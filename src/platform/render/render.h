@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace render {
 
@@ -34,6 +35,10 @@ int LoadImageFromMemory(const void* file, size_t size);
 // Bytes held now: decoded pictures (each shared load counted once), their cached turned copies,
 // and the framebuffer.
 void BytesHeld(size_t* pictures, size_t* turnedCopies, size_t* framebuffer);
+
+// Reads and decodes a picture file the way LoadImage does, without making a handle or reporting a
+// load: its pixels as 0x00RRGGBB (black where it is see-through). False when it cannot be read.
+bool ReadPicture(const char* gamePath, int* width, int* height, std::vector<uint32_t>* pixels);
 
 // Writes the framebuffer as a PNG file (host path). False on failure.
 bool SavePng(const char* hostFile);
@@ -65,5 +70,10 @@ void SetDrawPixels(bool on);
 int TextWidth(const char* utf8);
 // True when the baked font has a glyph for the code point.
 bool HasGlyph(uint32_t codePoint);
+
+// What a window shows while the game waits in the background: the framebuffer dimmed, with
+// "PAUSE" in double-size letters over its middle, written to out (385 x 450 pixels). The
+// framebuffer itself is left as it is.
+void MakePausePicture(uint32_t* out);
 
 }  // namespace render

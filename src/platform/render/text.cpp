@@ -48,42 +48,48 @@ int FindGlyph(uint32_t cp) {
   return (it != end && *it == cp) ? static_cast<int>(it - begin) : -1;
 }
 
-void DrawGlyph(uint32_t* frame, int x, int y, int cell, int glyph, uint32_t colour) {
+// zoom draws each dot of the glyph as a zoom x zoom block.
+void DrawGlyph(uint32_t* frame, int x, int y, int cell, int glyph, uint32_t colour, int zoom) {
   int width = font::kGlyphWidths[glyph];
   // A narrow Unifont glyph in a full-width cell (Greek, Cyrillic, a few symbols) sits in its middle.
-  int left = x + (cell > width ? (cell - width) / 2 : 0);
+  int left = x + (cell > width ? (cell - width) / 2 : 0) * zoom;
   int shown = std::min(width, cell);
   const uint16_t* rows = font::kGlyphRows + glyph * 16;
-  for (int r = 0; r < kCellHeight; ++r) {
+  for (int r = 0; r < kCellHeight * zoom; ++r) {
     int py = y + r;
     if (py < 0 || py >= kScreenHeight) continue;
-    uint16_t bits = rows[r];
+    uint16_t bits = rows[r / zoom];
     if (bits == 0) continue;
     uint32_t* line = frame + static_cast<size_t>(py) * kScreenWidth;
-    for (int c = 0; c < shown; ++c) {
-      if (!(bits & (0x8000u >> c))) continue;
+    for (int c = 0; c < shown * zoom; ++c) {
+      if (!(bits & (0x8000u >> (c / zoom)))) continue;
       int px = left + c;
       if (px >= 0 && px < kScreenWidth) line[px] = colour;
     }
   }
 }
 
-}  // namespace
-
-void DrawUtf8(int x, int y, const char* text, int color) {
-  uint32_t* frame = MutablePixels();
+// Writes text into frame (a 385 x 450 picture); gives where the pen ends.
+int WriteText(uint32_t* frame, int x, int y, const char* text, int color, int zoom) {
   uint32_t colour = static_cast<uint32_t>(color) & 0xFFFFFFu;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   int penX = x;
   while (*p) {
     uint32_t cp = NextCodePoint(p);
-    int cell = CellWidth(cp);
-    if (cp > 0x20 && penX < kScreenWidth && penX + cell > 0 && y < kScreenHeight && y + kCellHeight > 0) {
+    int cell = CellWidth(cp) * zoom;
+    if (cp > 0x20 && penX < kScreenWidth && penX + cell > 0 && y < kScreenHeight && y + kCellHeight * zoom > 0) {
       int glyph = FindGlyph(cp);
-      if (glyph >= 0) DrawGlyph(frame, penX, y, cell, glyph, colour);
+      if (glyph >= 0) DrawGlyph(frame, penX, y, cell / zoom, glyph, colour, zoom);
     }
     penX += cell;
   }
+  return penX;
+}
+
+}  // namespace
+
+void DrawUtf8(int x, int y, const char* text, int color) {
+  const int penX = WriteText(MutablePixels(), x, y, text, color, 1);
   MarkDrawn(x, y, penX, y + kCellHeight);
 }
 
@@ -96,6 +102,20 @@ int TextWidth(const char* utf8) {
 }
 
 bool HasGlyph(uint32_t codePoint) { return FindGlyph(codePoint) >= 0; }
+
+void MakePausePicture(uint32_t* out) {
+  const uint32_t* frame = Pixels();
+  // Three eighths of each channel: the frame stays recognisable behind the word.
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    uint32_t p = frame[i];
+    out[i] = ((p >> 2) & 0x3F3F3Fu) + ((p >> 3) & 0x1F1F1Fu);
+  }
+  constexpr int kZoom = 2;
+  const char* word = "PAUSE";
+  const int x = (kScreenWidth - TextWidth(word) * kZoom) / 2;
+  const int y = (kScreenHeight - kCellHeight * kZoom) / 2;
+  WriteText(out, x, y, word, 0xFFFFFF, kZoom);
+}
 
 }  // namespace render
 

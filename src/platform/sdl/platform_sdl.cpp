@@ -1,5 +1,6 @@
-// The real backend: an SDL2 window that shows the software framebuffer, the message pump with the
-// pause in the background, the OS clocks and frame pacing, and the system message box.
+// The real backend: an SDL2 window that shows the software framebuffer (scaled to the window,
+// fullscreen on F11 or Alt+Enter), the message pump with the pause in the background, the OS clocks
+// and frame pacing, and the system message box.
 #include <SDL.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/common/game_files.h"
 #include "platform/common/sound.h"
@@ -41,6 +43,10 @@ SDL_Window* window = nullptr;
 SDL_Surface* shownOn = nullptr;
 render::Placement shownAt;
 bool shownAny = false;
+// While the game waits in the background the window shows this instead: the frame dimmed, with
+// "PAUSE" over it. The framebuffer keeps the frame, which comes back on return.
+bool pauseShown = false;
+std::vector<uint32_t> pausePicture;
 
 // When the current frame began: where the last frame wait ended (the deadline it slept until, or
 // the moment it found the deadline passed). A flip leaves its wait pending until the next frame
@@ -125,31 +131,47 @@ void FinishFrameWait() {
 // Puts into the window what the framebuffer changed since the last time, and sends that part to
 // the display. Gives false when the window already showed this frame. force: the window lost its
 // picture (or never had one); send it all.
+// Puts a whole 385 x 450 picture into the window's surface at its place, converted and scaled by
+// SDL, and sends all of it: for windows of another pixel format, windows smaller than the frame,
+// and the pause picture.
+bool ShowWhole(SDL_Surface* surface, const uint32_t* pixels, const render::Area& to) {
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), kScreenWidth, kScreenHeight,
+                                                          32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (frame == nullptr) return false;
+  SDL_Rect rect{to.x, to.y, to.w, to.h};
+  SDL_BlitScaled(frame, nullptr, surface, &rect);
+  SDL_FreeSurface(frame);
+  SDL_UpdateWindowSurface(window);
+  return true;
+}
+
+// Where the whole frame goes in the surface: at its placement, or smaller than the frame when the
+// window is.
+render::Area WholeFrameArea(const SDL_Surface* surface, const render::Placement& at) {
+  render::Area shrunk{};
+  if (render::ShrinkToWindow(surface->w, surface->h, &shrunk)) return shrunk;
+  return render::Area{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
+}
+
 bool Present(bool force) {
   if (displayLost) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
   const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
+  render::Area shrunk{};
+  const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);
   if (surface != shownOn || at != shownAt) {
     // A new surface holds nothing yet: black around the picture (where there is an around), and
     // all of it sent.
-    if (!render::CoversWindow(at, surface->w, surface->h)) SDL_FillRect(surface, nullptr, 0);
+    if (small || !render::CoversWindow(at, surface->w, surface->h)) SDL_FillRect(surface, nullptr, 0);
     force = true;
   }
   shownOn = surface;
   shownAt = at;
   shownAny = true;
-  if (surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
-    // A window of another pixel format: SDL converts the whole frame.
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(render::Pixels()), kScreenWidth,
-                                                            kScreenHeight, 32, kScreenWidth * 4,
-                                                            SDL_PIXELFORMAT_RGB888);
-    if (frame == nullptr) return false;
-    SDL_Rect to{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
-    SDL_BlitScaled(frame, nullptr, surface, &to);
-    SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(window);
-    return true;
+  if (small || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
+    // A window of another pixel format, or smaller than the frame: SDL converts the whole frame.
+    return ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
   }
   render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
   render::Area written{};
@@ -164,14 +186,71 @@ bool Present(bool force) {
   return true;
 }
 
-// The window was uncovered: the display lost what it showed, the window's pixels still hold it.
+// The frame dimmed with "PAUSE" over it, into the window (made once a pause, from the framebuffer,
+// which stays as it is).
+void ShowPause() {
+  if (displayLost) return;
+  if (!pauseShown) {
+    pausePicture.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    render::MakePausePicture(pausePicture.data());
+    pauseShown = true;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  SDL_FillRect(surface, nullptr, 0);
+  ShowWhole(surface, pausePicture.data(), WholeFrameArea(surface, render::PlaceInWindow(surface->w, surface->h)));
+  shownOn = nullptr;  // the window's pixels no longer hold the frame
+}
+
+// Back from the pause: the frame the window showed before, all of it.
+void EndPause() {
+  if (!pauseShown) return;
+  pauseShown = false;
+  if (shownAny) Present(true);
+}
+
+// The window was uncovered: the display lost what it showed, the window's pixels still hold it
+// (unless the window changed size).
 void Repaint() {
-  if (!shownAny) return;
-  if (SDL_GetWindowSurface(window) == shownOn) {
+  if (pauseShown) {
+    ShowPause();
+  } else if (!shownAny) {
+    return;
+  } else if (SDL_GetWindowSurface(window) == shownOn) {
     SDL_UpdateWindowSurface(window);
   } else {
     Present(true);
   }
+}
+
+void ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool IsFullscreenKey(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_F11) return true;
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+// The ship picture, twice its size, as the window's icon (black is see-through, as in the game).
+void SetIconFromShip() {
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  if (!render::ReadPicture("DATA\\jiki.png", &w, &h, &pixels)) return;
+  constexpr int kZoom = 2;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w * kZoom, h * kZoom, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  for (int y = 0; y < icon->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y / kZoom) * w + x / kZoom];
+      row[x] = p == 0 ? 0u : 0xFF000000u | p;
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -193,6 +272,7 @@ void HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
+          if (pauseShown) ShowPause();  // no flip comes to fill it while the game waits
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           Repaint();
@@ -200,6 +280,10 @@ void HandleEvent(const SDL_Event& e) {
         default:
           break;
       }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat == 0 && IsFullscreenKey(e.key.keysym)) ToggleFullscreen();
+      sdl_input::HandleEvent(e);
       break;
     default:
       sdl_input::HandleEvent(e);
@@ -233,6 +317,7 @@ void DestroyWindow() {
   window = nullptr;
   shownOn = nullptr;
   shownAny = false;
+  pauseShown = false;
 }
 
 }  // namespace
@@ -290,7 +375,8 @@ int PlatformInit() {
     return -1;
   }
 
-  Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                 (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             windowWidth, windowHeight, flags);
   if (window == nullptr) {
@@ -301,6 +387,7 @@ int PlatformInit() {
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
   render::Init();
+  SetIconFromShip();
   sound::Init(true);  // without any audio the game runs silent
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_input::Open();
 
@@ -358,6 +445,7 @@ int ProcessMessage() {
   if (inactive && !closed) {
     // The whole game waits in the background, its sounds held where they are.
     sound::Pause(true);
+    ShowPause();
     while (inactive && !closed) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, kPausePollMs)) {
@@ -365,6 +453,7 @@ int ProcessMessage() {
         PumpEvents();
       }
     }
+    EndPause();
     sound::Pause(false);
   }
   return closed ? -1 : 0;

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real game's window in a private virtual X display, on the title screen
+# (a still picture once its prompt is up):
+#   scale       the window opens at 385 x 450 with the ship as its icon; resized to 800 x 950 it
+#               shows the picture at twice its size, centred on black; at 300 x 300, smaller than
+#               the picture, it shows the whole picture scaled down to 256 x 300, centred
+#   fullscreen  (with a window manager) F11 fills the 1280 x 1024 screen with the picture at twice
+#               its size, centred; Alt+Enter gives back the 385 x 450 window
+#   pause       while another window has the focus the picture is dimmed with "PAUSE" over it; on
+#               return the same picture as before
+#
+# Usage: window.sh EXECUTABLE BUILD_DIR CASE
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 EXECUTABLE BUILD_DIR CASE" >&2
+  exit 2
+fi
+exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+build="$(cd "$2" && pwd)"
+case_name="$3"
+# shellcheck source=tests/e2e/xlib.sh
+. "$(dirname "$0")/xlib.sh"
+
+e2e_init
+if [ "$case_name" = "fullscreen" ]; then
+  e2e_start_x 1280x1024 wm
+else
+  e2e_start_x 1280x1024
+fi
+export SDL_AUDIODRIVER=dummy
+cd "$build" || fail "no build folder"
+e2e_spawn "$exe" >"$work/game.out" 2>"$work/game.err"
+game_pid=$spawned
+e2e_find_window "$game_pid"
+
+# The window's inside (or the screen's) as a PNG.
+shoot() { import -window "$window" "$1" 2>/dev/null; }
+shoot_screen() { import -window root "$1" 2>/dev/null; }
+size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+mean() { convert "$1" -format '%[fx:mean]' info: 2>/dev/null; }
+geometry_is() { [ "$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}')" = "$1" ]; }
+
+# The title is still once its prompt is up (white text at 103, 175).
+title_still() {
+  shoot "$work/a.png" && sleep 0.3 && shoot "$work/b.png" || return 1
+  [ "$(size_of "$work/b.png")" = "385x450" ] && same "$work/a.png" "$work/b.png" &&
+    [ "$(convert "$work/b.png" -crop 168x16+103+175 -format '%[fx:maxima]' info:)" = "1" ]
+}
+# Clear of the screen's edges, so a larger window is still on the screen whole.
+xdotool windowmove "$window" 0 0
+wait_for 150 title_still || fail "the title never showed as a still 385 x 450 picture"
+cp "$work/b.png" "$work/one.png"
+
+# The expected window: the 1x picture doubled, pixel for pixel, with black around it.
+convert "$work/one.png" -scale 200% "$work/two.png"
+
+case "$case_name" in
+  scale)
+    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
+    xdotool windowsize "$window" 800 950
+    wait_for 50 geometry_is 800x950 || fail "the window cannot be resized"
+    doubled() {
+      shoot "$work/shot.png" && convert "$work/shot.png" -crop 770x900+15+25 +repage "$work/mid.png" &&
+        same "$work/mid.png" "$work/two.png" &&
+        [ "$(convert "$work/shot.png" -fill black -draw 'rectangle 15,25 784,924' -format '%[fx:maxima]' info:)" = "0" ]
+    }
+    wait_for 50 doubled || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
+    xdotool windowsize "$window" 300 300
+    wait_for 50 geometry_is 300x300 || fail "the window cannot be made smaller"
+    shrunk() {
+      shoot "$work/shot.png" || return 1
+      local sides middle
+      sides="$(convert "$work/shot.png" -fill black -draw 'rectangle 22,0 277,299' -format '%[fx:maxima]' info:)"
+      middle="$(convert "$work/shot.png" -crop 256x300+22+0 +repage -format '%[fx:mean]' info:)"
+      [ "$sides" = "0" ] && awk -v m="$middle" -v o="$(mean "$work/one.png")" 'BEGIN { exit !(m > o * 0.8 && m < o * 1.2) }'
+    }
+    wait_for 50 shrunk || fail "at 300 x 300 the picture is not shown whole at 256 x 300, centred"
+    ;;
+  fullscreen)
+    xdotool windowactivate --sync "$window" 2>/dev/null || fail "could not activate the window"
+    xdotool key F11
+    wait_for 50 geometry_is 1280x1024 || fail "F11 did not make the window fill the screen"
+    full() {
+      shoot_screen "$work/shot.png" && convert "$work/shot.png" -crop 770x900+255+62 +repage "$work/mid.png" &&
+        same "$work/mid.png" "$work/two.png" &&
+        [ "$(convert "$work/shot.png" -fill black -draw 'rectangle 255,62 1024,961' -format '%[fx:maxima]' info:)" = "0" ]
+    }
+    wait_for 50 full || fail "fullscreen does not show the picture twice its size, centred on black"
+    xdotool key alt+Return
+    wait_for 50 geometry_is 385x450 || fail "Alt+Enter did not give back the 385 x 450 window"
+    back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/one.png"; }
+    wait_for 50 back || fail "back in the window the picture differs"
+    xdotool key alt+KP_Enter
+    wait_for 50 geometry_is 1280x1024 || fail "Alt+Enter on the keypad did not make the window fill the screen"
+    ;;
+  pause)
+    xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not focus the window"
+    sleep 0.5
+    shoot "$work/before.png"
+    root="$(xwininfo -root 2>/dev/null | awk '/Window id/ {print $4}')"
+    xdotool windowfocus "$root" 2>/dev/null || fail "could not move the focus away"
+    paused() {
+      shoot "$work/shot.png" || return 1
+      # Outside the word: the frame at three eighths of its brightness; the word white.
+      local dim word
+      dim="$(convert "$work/shot.png" -fill black -draw 'rectangle 152,209 231,240' -format '%[fx:mean]' info:)"
+      word="$(convert "$work/shot.png" -crop 80x32+152+209 +repage -format '%[fx:maxima]' info:)"
+      awk -v d="$dim" -v o="$(mean "$work/before.png")" -v w="$word" \
+        'BEGIN { exit !(d > o * 0.3 && d < o * 0.42 && w == 1) }'
+    }
+    wait_for 50 paused || fail "in the background the window does not show the dimmed frame with PAUSE"
+    xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not give the focus back"
+    back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/before.png"; }
+    wait_for 50 back || fail "on return the window does not show the frame from before the pause"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+echo "e2e window $case_name: passed"
