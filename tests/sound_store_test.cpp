@@ -199,6 +199,40 @@ TEST_F(SoundStoreTest, PlaysTakeTheBuffersInTurnSoThatManyOverlap) {
   EXPECT_EQ(sound::PlayingBuffers(m), 1);
 }
 
+// An effect played again in the same frame would start on the same sample as the copy already
+// started: that copy stands for both. From the next frame on plays overlap as before, loops are
+// never merged, and every play is recorded with its result as the game made it.
+TEST_F(SoundStoreTest, OncePlaysOfOneSoundInOneFrameSoundAsOneCopy) {
+  const std::string path = WriteGameFile("pop.wav", MakeWav(22050));
+  int h = LoadSound(path.c_str(), 3, -1);
+  int sameFile = LoadSound(path.c_str(), 3, -1);
+  int other = LoadWav(22050);
+  ASSERT_GE(h, 0);
+  ASSERT_GE(sameFile, 0);
+  ASSERT_GE(other, 0);
+  harness::ClearRecords();
+  EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);  // buffer 1
+  EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);  // buffer 2
+  EXPECT_EQ(PlaySound(sameFile, kPlayOnce, 1), 0);
+  EXPECT_EQ(PlaySound(other, kPlayOnce, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(h), 1);
+  EXPECT_EQ(sound::PlayingBuffers(sameFile), 0);  // a load of the same file is the same sound
+  EXPECT_EQ(sound::PlayingBuffers(other), 1);     // another sound is not
+  FlipScreen();  // the next frame
+  EXPECT_EQ(PlaySound(h, kPlayOnce, 1), 0);  // buffer 3
+  EXPECT_EQ(sound::PlayingBuffers(h), 2);
+  FlipScreen();
+  EXPECT_EQ(PlaySound(sameFile, kPlayOnce, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(sameFile), 1);
+  int plays = 0;
+  for (const auto& r : harness::Sounds()) plays += (r.kind == harness::SoundRecord::Play && r.result == 0) ? 1 : 0;
+  EXPECT_EQ(plays, 6);
+
+  StopSound(h);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(h), 3);
+}
+
 TEST_F(SoundStoreTest, InvalidAndDeletedHandlesDoNothing) {
   int h = LoadWav(2205);
   ASSERT_GE(h, 0);

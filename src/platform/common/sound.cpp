@@ -1,7 +1,7 @@
 // The sound store behind the sound handles. Effects are decoded whole by SDL2_mixer at load, each
 // handle owning a few play buffers that map onto mixer channels while they play. Tracks (the long
 // sounds: music) keep only their file image and are decoded while they play, on the mixer's one
-// music stream.
+// music stream. The mix is made at half level and brought back by a limiter, so it never clips.
 #include "platform/common/sound.h"
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/common/game_files.h"
+#include "platform/common/limiter.h"
 #include "platform/common/paths.h"
 #include "platform/common/sound_probe.h"
 #include "platform/platform.h"
@@ -32,6 +33,9 @@ constexpr int kMostChannels = 1024;
 constexpr int kMostBuffers = 64;          // play buffers one handle may have
 // A sound longer than this is a track: it streams. Effects last a second or two, music a minute.
 constexpr double kLongestEffectSeconds = 10.0;
+// Every channel and the music stream are mixed at half level; the limiter on the final mix
+// doubles it back.
+constexpr int kHalfVolume = MIX_MAX_VOLUME / 2;
 
 // One loaded sound: an effect's decoded samples, or a track's file image with the stream that
 // decodes it while it plays. Loads of the same file share it while any of them lives, since a
@@ -42,6 +46,10 @@ struct Decoded {
   std::vector<uint8_t> image;
   int refs = 0;
   std::string key;  // host path; empty when loaded from memory (never shared)
+  // The last play of an effect once (not looped): in which frame, and by which handle and buffer.
+  unsigned onceFrame = 0;
+  int onceHandle = -1;
+  int onceBuffer = -1;
 };
 
 struct Sound {
@@ -67,6 +75,20 @@ std::vector<ChannelOwner> owners;
 int trackOwner = -1;
 int tracksCutShort = 0;
 sound::Observer observer;
+sound::Limiter limiter(kMixFrequency);
+unsigned framesShown = 0;
+
+// Runs on the audio thread after the mixer has added up every channel and the music stream.
+void LimitMix(void* /*unused*/, Uint8* stream, int bytes) {
+  limiter.Process(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(kMixChannels * sizeof(int16_t)));
+}
+
+// Sets the number of mixer channels; new ones come at full volume, so every one is set again.
+void AllocateChannels(int count) {
+  const int made = Mix_AllocateChannels(count);
+  Mix_Volume(-1, kHalfVolume);
+  owners.resize(static_cast<size_t>(made));
+}
 
 // Only what the game ships is handed to the mixer (see sound_probe): WAV, Ogg Vorbis and MP3.
 // Gives the kind, or MUS_NONE.
@@ -194,18 +216,32 @@ int StartOnFreeChannel(Mix_Chunk* chunk, int loops) {
     int count = Mix_AllocateChannels(-1);
     bool allBusy = Mix_Playing(-1) >= count;
     if (!allBusy || count >= kMostChannels) return -1;
-    int grown = Mix_AllocateChannels(count * 2);
-    owners.resize(static_cast<size_t>(grown));
+    AllocateChannels(count * 2);
   }
+}
+
+// An effect the game plays again in the same frame (two coins taken at once, a firework for each
+// burst in the air) would start on the very sample of the copy already started and only add up to
+// twice its level: the copy that is already sounding stands for both.
+bool StartedThisFrame(const Decoded* d, int playType) {
+  if (playType == kPlayLoop || d->onceHandle < 0) return false;
+  if (d->onceFrame != framesShown) return false;
+  auto found = sounds.find(d->onceHandle);
+  if (found == sounds.end() || found->second.data != d) return false;
+  const int channel = found->second.channels[static_cast<size_t>(d->onceBuffer)];
+  return Owns(channel, d->onceHandle, d->onceBuffer) && Mix_Playing(channel) != 0;
 }
 
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  limiter.Reset();  // no device, so no audio thread, touches it now
   // Fixed format: SDL converts for the device, so every device decodes to the same samples.
   if (Mix_OpenAudioDevice(kMixFrequency, AUDIO_S16SYS, kMixChannels, kMixChunkSize, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  Mix_VolumeMusic(kHalfVolume);  // opening the device sets it to full
+  Mix_SetPostMix(LimitMix, nullptr);
   return true;
 }
 
@@ -227,8 +263,7 @@ bool Init(bool realDevice) {
     // The headless backend starts and ends many times in one test run; its silent device stays
     // open in between (closing the dummy driver costs tens of milliseconds each time).
     Shutdown();
-    int count = Mix_AllocateChannels(kStartChannels);
-    owners.assign(static_cast<size_t>(count), ChannelOwner{});
+    AllocateChannels(kStartChannels);
     tracksCutShort = 0;
     return true;
   }
@@ -249,8 +284,8 @@ bool Init(bool realDevice) {
     Mix_Quit();
     return false;
   }
-  int count = Mix_AllocateChannels(kStartChannels);
-  owners.assign(static_cast<size_t>(count), ChannelOwner{});
+  owners.clear();
+  AllocateChannels(kStartChannels);
   tracksCutShort = 0;
   return true;
 }
@@ -285,6 +320,8 @@ void Pause(bool paused) {
     Mix_ResumeMusic();
   }
 }
+
+void FrameShown() { ++framesShown; }
 
 void SetObserver(const Observer& o) { observer = o; }
 
@@ -384,10 +421,17 @@ int PlaySound(int sound, int playType, int /*fromStart*/) {
       int buffer = s.next;
       s.next = (s.next + 1) % static_cast<int>(s.channels.size());
       HaltBuffer(sound, s, buffer);
-      int channel = StartOnFreeChannel(s.data->chunk, playType == kPlayLoop ? -1 : 0);
-      if (channel >= 0) {
-        owners[static_cast<size_t>(channel)] = ChannelOwner{sound, buffer};
-        s.channels[static_cast<size_t>(buffer)] = channel;
+      if (!StartedThisFrame(s.data, playType)) {
+        int channel = StartOnFreeChannel(s.data->chunk, playType == kPlayLoop ? -1 : 0);
+        if (channel >= 0) {
+          owners[static_cast<size_t>(channel)] = ChannelOwner{sound, buffer};
+          s.channels[static_cast<size_t>(buffer)] = channel;
+          if (playType != kPlayLoop) {
+            s.data->onceFrame = framesShown;
+            s.data->onceHandle = sound;
+            s.data->onceBuffer = buffer;
+          }
+        }
       }
     }
     // The handle is good even when every mixer channel is busy: the play is dropped, not failed.

@@ -12,6 +12,8 @@ namespace sound {
 bool Init(bool realDevice);
 // Stops and frees every sound and closes the mixer.
 void Shutdown();
+// Called by the backend at every flip: plays of one sound between two flips start together.
+void FrameShown();
 // Holds every playing sound where it is (while the game waits in the background), or lets them
 // go on from there.
 void Pause(bool paused);

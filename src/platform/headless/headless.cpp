@@ -147,6 +147,7 @@ int FlipScreen() {
   Headless& h = H();
   render::EndFrame();
   ++h.flips;
+  sound::FrameShown();
   if (h.hook) {
     // A copy, so a hook may replace itself.
     harness::FrameHook hook = h.hook;

@@ -427,6 +427,7 @@ int FlipScreen() {
   FinishFrameWait();  // two flips with nothing in between are still a refresh apart
   render::EndFrame();
   frame_log::Flip(Present(false));
+  sound::FrameShown();
   if (frameBegun) {
     waitPending = true;
     nextFrameAt = frameStart + CounterTicks(kRefreshMs);

@@ -1,0 +1,22 @@
+# Test programs that drive the real game (the SDL backend in a real window, the sound device) with
+# a hook after every shown frame, and a reader of recorded sound levels. Built with the tests, used
+# by tests and scripts; never installed or packaged.
+if(TARGET platform_sdl)
+  set(MM2_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR}/../desktop)
+  function(mm2_desktop_program name)
+    add_executable(${name} ${ARGN} ${MM2_DESKTOP_DIR}/desktop_kit.cpp)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+    target_link_libraries(${name} PRIVATE game platform_sdl game)
+    # The game's calls of FlipScreen go through the programs' frame hook first.
+    target_link_options(${name} PRIVATE -Wl,--wrap=_Z10FlipScreenv)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(TARGET game_assets)
+      add_dependencies(${name} game_assets)
+    endif()
+  endfunction()
+
+  mm2_desktop_program(morutemorute2-aided ${MM2_DESKTOP_DIR}/aided_main.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/aim.cpp)
+
+  add_executable(audio_levels ${MM2_DESKTOP_DIR}/audio_levels.cpp)
+  set_target_properties(audio_levels PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
