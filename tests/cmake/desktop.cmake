@@ -20,3 +20,11 @@ if(TARGET platform_sdl)
   add_executable(audio_levels ${MM2_DESKTOP_DIR}/audio_levels.cpp)
   set_target_properties(audio_levels PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+if(TARGET platform_sdl)
+  mm2_desktop_program(morutemorute2-joypad-test ${MM2_DESKTOP_DIR}/joypad_main.cpp)
+  add_test(NAME e2e.joypad
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/with-x.sh $<TARGET_FILE:morutemorute2-joypad-test>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e.joypad PROPERTIES TIMEOUT 120)
+endif()
