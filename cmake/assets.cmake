@@ -44,9 +44,11 @@ foreach(sprite baku bosu02 bosu05 btama ctama end hi hosi iwa01 iwa02 iwa03 jiki
                tama3 tamap teki00-1 teki01 teki02-01-01 teki02-02 teki03 teki04 teki05 ya)
   list(APPEND MM2_SPRITE_SOURCES ${MM2_ASSET_SRC}/sprites/${sprite}.txt)
 endforeach()
+# The desktop icon (for the installed game's menu entry) comes from the same run.
+set(MM2_ICON ${CMAKE_BINARY_DIR}/morutemorute2.png)
 add_custom_command(
-  OUTPUT ${MM2_PICTURE_FILES} ${CMAKE_BINARY_DIR}/contact-sheet.png ${CMAKE_BINARY_DIR}/contact-sheet-x3.png ${CMAKE_BINARY_DIR}/contact-sheet-story.png
-  COMMAND mm2_pictures ${MM2_ASSET_SRC} ${MM2_UNIFONT_HEX} ${MM2_DATA_DIR} ${CMAKE_BINARY_DIR}/contact-sheet.png
+  OUTPUT ${MM2_PICTURE_FILES} ${CMAKE_BINARY_DIR}/contact-sheet.png ${CMAKE_BINARY_DIR}/contact-sheet-x3.png ${CMAKE_BINARY_DIR}/contact-sheet-story.png ${MM2_ICON}
+  COMMAND mm2_pictures ${MM2_ASSET_SRC} ${MM2_UNIFONT_HEX} ${MM2_DATA_DIR} ${CMAKE_BINARY_DIR}/contact-sheet.png ${MM2_ICON}
   DEPENDS mm2_pictures ${MM2_ASSET_SRC}/palette.txt ${MM2_PICTURE_LIST} ${MM2_SPRITE_SOURCES} ${MM2_UNIFONT_HEX}
   COMMENT "Drawing the pictures (DATA/*.png, contact-sheet.png)"
   VERBATIM)
@@ -128,7 +130,7 @@ add_custom_command(OUTPUT ${MM2_MUSIC_DIR}/pimmo-fly.lzs
   COMMENT "Title music pimmo-fly.lzs" VERBATIM)
 list(APPEND MM2_SOUND_FILES ${MM2_MUSIC_DIR}/pimmo-fly.lzs)
 
-add_custom_target(game_assets ALL DEPENDS ${MM2_PICTURE_FILES} ${MM2_SOUND_FILES})
+add_custom_target(game_assets ALL DEPENDS ${MM2_PICTURE_FILES} ${MM2_SOUND_FILES} ${MM2_ICON})
 
 # The tests link the packer (round trip against the game's unpacker) and read the built files.
 # The test program is made later, in tests/, so hook it up once this directory is read.

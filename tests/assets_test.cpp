@@ -1,6 +1,8 @@
 // The built pictures and sounds: every file the game loads is there, loads through the game's own
 // loaders at the size its drawing code expects, follows the black-is-transparent rule, and the
 // builder gives the same bytes when run again.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #ifdef MM2_HAVE_ASSETS
@@ -168,6 +170,30 @@ TEST_F(BuiltAssets, CockpitLeavesTheWindowOpen) {
   EXPECT_EQ(open, (280 - 40) * (345 - 40));
 }
 
+// The desktop icon is the ship at twice its size, pixel for pixel, see-through where the game
+// leaves the ship's picture out.
+TEST_F(BuiltAssets, TheIconIsTheShipDoubledAndSeeThroughAroundIt) {
+  const Drawn ship = Draw("jiki");
+  SDL_Surface* loaded = IMG_Load("morutemorute2.png");
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(icon->w, ship.w * 2);
+  ASSERT_EQ(icon->h, ship.h * 2);
+  int seeThrough = 0;
+  for (int y = 0; y < icon->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const uint32_t want = ship.At(x / 2, y / 2);
+      ASSERT_EQ(row[x], want == 0 ? 0u : 0xFF000000u | want) << x << "," << y;
+      seeThrough += want == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(seeThrough, icon->w * icon->h / 4);  // the corners at least
+  SDL_FreeSurface(icon);
+}
+
 TEST_F(BuiltAssets, EverySoundLoads) {
   for (const char* name : kSounds) EXPECT_GE(LoadSound(GamePath("MUSIC", name).c_str(), 3, -1), 0) << name;
   std::FILE* packed = OpenGameFile("MUSIC\\pimmo-fly.lzs");
@@ -228,8 +254,10 @@ class BuilderDeterminism : public ::testing::Test {
 
 TEST_F(BuilderDeterminism, PicturesComeOutByteForByteTheSame) {
   ASSERT_EQ(Run(Tool("mm2_pictures") + " " + MM2_SOURCE_DIR + "/assets " + MM2_UNIFONT_HEX + " " +
-                (scratch_ / "DATA").string() + " " + (scratch_ / "sheet.png").string()),
+                (scratch_ / "DATA").string() + " " + (scratch_ / "sheet.png").string() + " " +
+                (scratch_ / "icon.png").string()),
             0);
+  EXPECT_EQ(ReadBytes(scratch_ / "icon.png"), ReadBytes("morutemorute2.png"));
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(scratch_ / "DATA")) {
     SCOPED_TRACE(entry.path().filename().string());

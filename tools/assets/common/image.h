@@ -36,5 +36,8 @@ struct Image {
 
 // Writes an 8-bit RGB PNG with no time or text chunks, so equal pictures give equal bytes.
 bool WritePng(const std::string& path, const Image& image);
+// The same as RGBA, with the transparent colour see-through (for pictures outside the game, such
+// as its icon on the desktop).
+bool WriteSeeThroughPng(const std::string& path, const Image& image);
 
 }  // namespace assets

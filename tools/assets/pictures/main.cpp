@@ -1,7 +1,8 @@
 // Picture builder: reads the palette and sprite grids under assets/, draws the large pictures,
 // checks them against the picture list (assets/pictures.txt), writes every PNG the game loads into
-// DATA/ and a contact sheet of them all for review.
-//   mm2_pictures ASSETS_DIR UNIFONT_HEX OUT_DATA_DIR CONTACT_SHEET_PNG
+// DATA/, a contact sheet of them all for review, and the game's desktop icon (the ship at twice its
+// size, see-through around it).
+//   mm2_pictures ASSETS_DIR UNIFONT_HEX OUT_DATA_DIR CONTACT_SHEET_PNG ICON_PNG
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -53,8 +54,8 @@ Image ContactSheet(const std::vector<NamedImage>& all, const Font& font, int zoo
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s ASSETS_DIR UNIFONT_HEX OUT_DATA_DIR CONTACT_SHEET_PNG\n", argv[0]);
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s ASSETS_DIR UNIFONT_HEX OUT_DATA_DIR CONTACT_SHEET_PNG ICON_PNG\n", argv[0]);
     return 2;
   }
   const fs::path assetsDir = argv[1], outDir = argv[3];
@@ -109,6 +110,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", item.name.c_str());
       return 1;
     }
+  {
+    const Image& ship = std::find_if(all.begin(), all.end(), [](const NamedImage& i) { return i.name == "jiki"; })->image;
+    Image icon(ship.width * 2, ship.height * 2);
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x) icon.Set(x, y, ship.At(x / 2, y / 2));
+    if (!WriteSeeThroughPng(argv[5], icon)) return 1;
+  }
   std::sort(all.begin(), all.end(), [](const NamedImage& a, const NamedImage& b) {
     return a.image.height != b.image.height ? a.image.height < b.image.height : a.name < b.name;
   });

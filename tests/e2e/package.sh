@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# End-to-end check of the Debian package: scripts/package makes it from the built game, it holds
+# the launcher, the executable, every picture and sound, the menu entry and the icon; unpacked into
+# a scratch folder its launcher starts the game to the title (with its music found) from any
+# working directory, and again after the tree is moved and started through a symbolic link.
+#
+# Usage: package.sh BUILD_DIR
+set -uo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "$1" && pwd)"
+case_name="package"
+# shellcheck source=tests/e2e/xlib.sh
+. "$(dirname "$0")/xlib.sh"
+e2e_init
+
+deb="$("$root/scripts/package" --built "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
+[ -f "$deb" ] || fail "scripts/package did not print the path of a .deb (last line: '$deb')"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer' || fail "the package does not depend on SDL2_mixer"
+dpkg-deb -x "$deb" "$work/tree" || fail "cannot unpack $deb"
+
+usr="$work/tree/usr"
+for f in bin/morutemorute2 libexec/morutemorute2/morutemorute2 share/applications/morutemorute2.desktop \
+  share/icons/hicolor/64x64/apps/morutemorute2.png share/morutemorute2/MUSIC/pimmo-fly.lzs; do
+  [ -e "$usr/$f" ] || fail "the package has no $f"
+done
+for dir in DATA MUSIC; do
+  built="$(cd "$build/$dir" && ls | sort)"
+  packed="$(cd "$usr/share/morutemorute2/$dir" && ls | sort)"
+  [ "$built" = "$packed" ] || fail "the package's $dir differs from the build's"
+done
+[ -x "$usr/bin/morutemorute2" ] || fail "the launcher cannot be run"
+
+e2e_start_x 640x480
+export SDL_AUDIODRIVER=dummy
+
+# Starts LAUNCHER from the folder FROM, waits for the title, presses Escape: exit code 0.
+title_and_escape() {
+  local launcher="$1" from="$2"
+  (cd "$from" && exec "$launcher") >"$work/game.out" 2>"$work/game.err" &
+  local pid=$!
+  e2e_pids+=("$pid")
+  e2e_find_window "$pid"
+  bright() {
+    import -window "$window" "$work/shot.png" 2>/dev/null &&
+      awk -v b="$(convert "$work/shot.png" -format '%[fx:maxima]' info: 2>/dev/null)" 'BEGIN { exit !(b > 0.5) }'
+  }
+  wait_for 100 bright || fail "$launcher: the title never showed"
+  xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key Escape
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_for 100 ended || fail "$launcher: still running 10 s after Escape"
+  wait "$pid"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$launcher: exit code $code"
+  if grep -q "File open Error" "$work/game.out"; then fail "$launcher: the title music was not found"; fi
+}
+
+title_and_escape "$usr/bin/morutemorute2" /
+mkdir -p "$work/elsewhere"
+mv "$work/tree" "$work/moved"
+ln -s "$work/moved/usr/bin/morutemorute2" "$work/elsewhere/mm2"
+title_and_escape "$work/elsewhere/mm2" "$work/elsewhere"
+echo "e2e package: passed ($(basename "$deb"))"
