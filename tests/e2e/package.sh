@@ -40,9 +40,8 @@ export SDL_AUDIODRIVER=dummy
 # Starts LAUNCHER from the folder FROM, waits for the title, presses Escape: exit code 0.
 title_and_escape() {
   local launcher="$1" from="$2"
-  (cd "$from" && exec "$launcher") >"$work/game.out" 2>"$work/game.err" &
-  local pid=$!
-  e2e_pids+=("$pid")
+  e2e_spawn bash -c 'cd "$1" && exec "$2"' run "$from" "$launcher" >"$work/game.out" 2>"$work/game.err"
+  local pid=$spawned
   e2e_find_window "$pid"
   bright() {
     import -window "$window" "$work/shot.png" 2>/dev/null &&

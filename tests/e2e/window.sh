@@ -12,15 +12,9 @@
 # Usage: window.sh EXECUTABLE BUILD_DIR CASE
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 EXECUTABLE BUILD_DIR CASE" >&2
-  exit 2
-fi
-exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-build="$(cd "$2" && pwd)"
-case_name="$3"
 # shellcheck source=tests/e2e/xlib.sh
 . "$(dirname "$0")/xlib.sh"
+e2e_game_args "$@"
 
 e2e_init
 if [ "$case_name" = "fullscreen" ]; then
@@ -56,17 +50,21 @@ cp "$work/b.png" "$work/one.png"
 # The expected window: the 1x picture doubled, pixel for pixel, with black around it.
 convert "$work/one.png" -scale 200% "$work/two.png"
 
+# The shot (of the window, or of the screen) holds the doubled picture at X, Y, black around it.
+doubled_at() {
+  local shooter="$1" x="$2" y="$3"
+  "$shooter" "$work/shot.png" && convert "$work/shot.png" -crop "770x900+$x+$y" +repage "$work/mid.png" &&
+    same "$work/mid.png" "$work/two.png" &&
+    [ "$(convert "$work/shot.png" -fill black -draw "rectangle $x,$y $((x + 769)),$((y + 899))" \
+      -format '%[fx:maxima]' info:)" = "0" ]
+}
+
 case "$case_name" in
   scale)
     xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
     xdotool windowsize "$window" 800 950
     wait_for 50 geometry_is 800x950 || fail "the window cannot be resized"
-    doubled() {
-      shoot "$work/shot.png" && convert "$work/shot.png" -crop 770x900+15+25 +repage "$work/mid.png" &&
-        same "$work/mid.png" "$work/two.png" &&
-        [ "$(convert "$work/shot.png" -fill black -draw 'rectangle 15,25 784,924' -format '%[fx:maxima]' info:)" = "0" ]
-    }
-    wait_for 50 doubled || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
+    wait_for 50 doubled_at shoot 15 25 || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
     xdotool windowsize "$window" 300 300
     wait_for 50 geometry_is 300x300 || fail "the window cannot be made smaller"
     shrunk() {
@@ -82,12 +80,7 @@ case "$case_name" in
     xdotool windowactivate --sync "$window" 2>/dev/null || fail "could not activate the window"
     xdotool key F11
     wait_for 50 geometry_is 1280x1024 || fail "F11 did not make the window fill the screen"
-    full() {
-      shoot_screen "$work/shot.png" && convert "$work/shot.png" -crop 770x900+255+62 +repage "$work/mid.png" &&
-        same "$work/mid.png" "$work/two.png" &&
-        [ "$(convert "$work/shot.png" -fill black -draw 'rectangle 255,62 1024,961' -format '%[fx:maxima]' info:)" = "0" ]
-    }
-    wait_for 50 full || fail "fullscreen does not show the picture twice its size, centred on black"
+    wait_for 50 doubled_at shoot_screen 255 62 || fail "fullscreen does not show the picture twice its size, centred on black"
     xdotool key alt+Return
     wait_for 50 geometry_is 385x450 || fail "Alt+Enter did not give back the 385 x 450 window"
     back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/one.png"; }

@@ -1,6 +1,7 @@
 # Helpers for the end-to-end scripts that run the real game in a private virtual X display.
 # Source it after `set -uo pipefail`; set case_name first (it prefixes failures).
 #
+#   e2e_game_args EXE BUILD CASE sets exe and build (absolute) and case_name from a test's arguments
 #   e2e_init                     a scratch folder in $work, removed (with every process started by
 #                                e2e_spawn) on exit
 #   e2e_start_x WxH [wm]         a private Xvfb on a display number it picks itself, DISPLAY set;
@@ -32,6 +33,16 @@ e2e_cleanup() {
     fi
   done
   if [ -n "$work" ]; then rm -rf "$work"; fi
+}
+
+e2e_game_args() {
+  if [ $# -ne 3 ]; then
+    echo "usage: $0 EXECUTABLE BUILD_DIR CASE" >&2
+    exit 2
+  fi
+  exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+  build="$(cd "$2" && pwd)"
+  case_name="$3"
 }
 
 e2e_init() {
