@@ -19,7 +19,7 @@ e2e_init
 
 deb="$("$root/scripts/package" --built "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
 [ -f "$deb" ] || fail "scripts/package did not print the path of a .deb (last line: '$deb')"
-dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer' || fail "the package does not depend on SDL2_mixer"
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2-mixer* ]] || fail "the package does not depend on SDL2_mixer"
 dpkg-deb -x "$deb" "$work/tree" || fail "cannot unpack $deb"
 
 usr="$work/tree/usr"

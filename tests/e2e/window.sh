@@ -61,7 +61,9 @@ doubled_at() {
 
 case "$case_name" in
   scale)
-    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
+    # (Into a file: grep -q leaving a pipe early would fail the long listing's writer.)
+    xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" 2>/dev/null
+    grep -q 'Icon (64 x 64)' "$work/icon.txt" || fail "no 64 x 64 window icon"
     xdotool windowsize "$window" 800 950
     wait_for 50 geometry_is 800x950 || fail "the window cannot be resized"
     wait_for 50 doubled_at shoot 15 25 || fail "at 800 x 950 the picture is not shown twice its size, centred on black"

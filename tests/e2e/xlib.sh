@@ -89,7 +89,7 @@ e2e_start_x() {
   if [ "$wm" = "wm" ]; then
     command -v openbox >/dev/null 2>&1 || fail "openbox is missing (scripts/setup installs it)"
     e2e_spawn openbox --sm-disable >"$work/openbox.out" 2>&1
-    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
     wait_for 100 wm_ready || fail "openbox did not start"
   fi
 }
