@@ -30,7 +30,8 @@ class RenderTest : public ::testing::Test {
     harness::Reset();
     ASSERT_EQ(PlatformInit(), 0);
     ClearScreen();
-    dir_ = "platform_render_tmp";
+    // One folder per test: CTest runs the cases in parallel, and each removes its folder after.
+    dir_ = std::string("platform_render_tmp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir_);
   }
   void TearDown() override {
