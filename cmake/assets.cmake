@@ -59,8 +59,9 @@ pkg_check_modules(MM2_FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 find_program(MM2_LAME lame REQUIRED)
 set(MM2_SOUNDFONT /usr/share/sounds/sf2/FluidR3_GM.sf2 CACHE FILEPATH "General MIDI soundfont for the music")
 # Fixed encoder settings: constant bit rate, no ReplayGain analysis, the LAME tag kept (it tells
-# the decoder the encoder delay and padding, so loops stay gapless).
-set(MM2_LAME_FLAGS --quiet --noreplaygain --cbr -b 160 -q 2)
+# the decoder the encoder delay and padding, so loops stay gapless). Quality 3 for the music: at
+# 160 kbit/s it sounds the same as 2 and encodes in half the time, which a first build waits for.
+set(MM2_LAME_FLAGS --quiet --noreplaygain --cbr -b 160 -q 3)
 set(MM2_LAME_SFX_FLAGS --quiet --noreplaygain --cbr -b 96 -q 2)
 
 add_library(asset_sound STATIC ${MM2_ASSET_TOOLS}/sound/wav.cpp ${MM2_ASSET_TOOLS}/sound/mml.cpp)
