@@ -12,12 +12,13 @@ namespace {
 
 using sound::Limiter;
 constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979;
 
 // Stereo frames of a sine at the given peak (in half-level mix samples), left and right alike.
 std::vector<int16_t> Sine(int frames, double peak, double hz = 440.0) {
   std::vector<int16_t> v(2 * static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) {
-    v[2 * i] = v[2 * i + 1] = static_cast<int16_t>(std::lround(peak * std::sin(2 * M_PI * hz * i / kRate)));
+    v[2 * i] = v[2 * i + 1] = static_cast<int16_t>(std::lround(peak * std::sin(2 * kPi * hz * i / kRate)));
   }
   return v;
 }

@@ -8,7 +8,8 @@
 #                                with "wm", a window manager (openbox) on it too
 #   e2e_spawn CMD...             starts CMD in the background, killed on exit; its pid in $spawned
 #   wait_for TENTHS CMD...       retries CMD every tenth of a second until it succeeds
-#   e2e_find_window PID          sets $window to PID's visible game window
+#   e2e_find_window PID          sets $window to the game's visible window (the display is ours
+#                                alone; PID, the game, must stay alive meanwhile)
 #   fail MESSAGE                 prints the failure and the tails of $work/*.out and $work/*.err
 
 for tool in Xvfb xdotool import convert compare; do
@@ -99,7 +100,7 @@ e2e_find_window() {
   window=""
   look() {
     kill -0 "$pid" 2>/dev/null || return 0
-    window="$(xdotool search --onlyvisible --pid "$pid" --class morutemorute2 2>/dev/null | head -n 1)"
+    window="$(xdotool search --onlyvisible --class morutemorute2 2>/dev/null | head -n 1)"
     [ -n "$window" ]
   }
   wait_for 150 look || fail "no window within 15 s"
