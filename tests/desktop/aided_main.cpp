@@ -2,6 +2,8 @@
 // scene, with test aids: energy topped up, a simple player, a jump of the stage clock and a time
 // limit per scene. For scripts that must hear or watch a part of the game without playing up to
 // it (scripts/audio-check). A test program: never installed or packaged.
+// This file defines main itself: SDL must not rename it (it would on Windows).
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstdio>

@@ -5,6 +5,8 @@
 // button 1 shoots. It is pulled out while held, and a game controller is plugged in: picked up at
 // once, its stick, d-pad and A button steer and shoot, until it is pulled out too. Run it in an X
 // display of its own (the window takes the focus). Exit code 0 when every check holds.
+// This file defines main itself: SDL must not rename it (it would on Windows).
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstdio>
