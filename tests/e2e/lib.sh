@@ -1,16 +1,20 @@
 # Shared by the end-to-end scripts (sourced, not run): a scratch folder removed at exit, a private
 # X server on a display number it picks itself, the game started in the background, and waits with
-# time limits. Before sourcing, a script sets case_name (for messages).
+# time limits. Before sourcing, a script sets case_name (for messages), or calls game_args after.
 
 work="$(mktemp -d)"
 xvfb_pid=""
 game_pid=""
+spawned_pids=()  # more processes started by spawn, ended at exit before the X server
 exit_code=""
 cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-    kill -KILL "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
+  local i pid
+  for pid in "$game_pid" $(for ((i = ${#spawned_pids[@]} - 1; i >= 0; i--)); do echo "${spawned_pids[$i]}"; done); do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+  done
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -20,10 +24,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 2' INT TERM
 
-# Fails the case, showing the end of what the game printed.
+# Fails the case, showing the end of what the game (and anything else started) printed.
 fail() {
-  echo "FAIL ($case_name): $*"
-  for f in "$work"/game.out "$work"/game.err; do
+  echo "FAIL (${case_name:-e2e}): $*"
+  local f
+  for f in "$work"/*.out "$work"/*.err; do
     if [ -s "$f" ]; then
       echo "--- $(basename "$f")"
       tail -n 20 "$f"
@@ -37,6 +42,25 @@ require_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup installs it)"
   done
+}
+
+# A test's arguments EXECUTABLE BUILD_DIR CASE: sets exe and build (absolute paths) and case_name.
+game_args() {
+  if [ $# -ne 3 ]; then
+    echo "usage: $0 EXECUTABLE BUILD_DIR CASE" >&2
+    exit 2
+  fi
+  exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+  build="$(cd "$2" && pwd)"
+  case_name="$3"
+}
+
+# Starts the command in the remaining arguments in the background, ended at exit; its pid in spawned.
+spawned=""
+spawn() {
+  "$@" &
+  spawned=$!
+  spawned_pids+=("$spawned")
 }
 
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.

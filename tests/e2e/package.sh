@@ -15,7 +15,6 @@ build="$(cd "$1" && pwd)"
 case_name="package"
 # shellcheck source=tests/e2e/xlib.sh
 . "$(dirname "$0")/xlib.sh"
-e2e_init
 
 deb="$("$root/scripts/package" --built "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
 [ -f "$deb" ] || fail "scripts/package did not print the path of a .deb (last line: '$deb')"
@@ -40,7 +39,7 @@ export SDL_AUDIODRIVER=dummy
 # Starts LAUNCHER from the folder FROM, waits for the title, presses Escape: exit code 0.
 title_and_escape() {
   local launcher="$1" from="$2"
-  e2e_spawn bash -c 'cd "$1" && exec "$2"' run "$from" "$launcher" >"$work/game.out" 2>"$work/game.err"
+  spawn bash -c 'cd "$1" && exec "$2"' run "$from" "$launcher" >"$work/game.out" 2>"$work/game.err"
   local pid=$spawned
   e2e_find_window "$pid"
   bright() {

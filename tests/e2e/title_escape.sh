@@ -11,17 +11,11 @@
 #         frame-log       run from BUILD_DIR with MM2_FRAME_LOG for four seconds, then as quit-request
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 EXECUTABLE BUILD_DIR CASE" >&2
-  exit 2
-fi
-exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-build="$(cd "$2" && pwd)"
-case_name="$3"
 caption="もるてもるて２"
 title_error="    File open Error!!"
 
 source "$(dirname "$0")/lib.sh"
+game_args "$@"
 require_tools Xvfb xdotool import convert
 
 # ---- A private X server on a display number it picks itself ------------------------------------

@@ -14,9 +14,8 @@ set -uo pipefail
 
 # shellcheck source=tests/e2e/xlib.sh
 . "$(dirname "$0")/xlib.sh"
-e2e_game_args "$@"
+game_args "$@"
 
-e2e_init
 if [ "$case_name" = "fullscreen" ]; then
   e2e_start_x 1280x1024 wm
 else
@@ -24,7 +23,7 @@ else
 fi
 export SDL_AUDIODRIVER=dummy
 cd "$build" || fail "no build folder"
-e2e_spawn "$exe" >"$work/game.out" 2>"$work/game.err"
+spawn "$exe" >"$work/game.out" 2>"$work/game.err"
 game_pid=$spawned
 e2e_find_window "$game_pid"
 

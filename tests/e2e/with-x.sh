@@ -11,6 +11,6 @@ fi
 case_name="$(basename "$1")"
 # shellcheck source=tests/e2e/xlib.sh
 . "$(dirname "$0")/xlib.sh"
-e2e_init
+
 e2e_start_x 640x480
 SDL_AUDIODRIVER=dummy "$@"
