@@ -128,9 +128,6 @@ void FinishFrameWait() {
   if (waitPending) BeginFrameAt(nextFrameAt);
 }
 
-// Puts into the window what the framebuffer changed since the last time, and sends that part to
-// the display. Gives false when the window already showed this frame. force: the window lost its
-// picture (or never had one); send it all.
 // Puts a whole 385 x 450 picture into the window's surface at its place, converted and scaled by
 // SDL, and sends all of it: for windows of another pixel format, windows smaller than the frame,
 // and the pause picture.
@@ -153,6 +150,9 @@ render::Area WholeFrameArea(const SDL_Surface* surface, const render::Placement&
   return render::Area{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
 }
 
+// Puts into the window what the framebuffer changed since the last time, and sends that part to
+// the display. Gives false when the window already showed this frame. force: the window lost its
+// picture (or never had one); send it all.
 bool Present(bool force) {
   if (displayLost) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -171,7 +171,7 @@ bool Present(bool force) {
   shownAny = true;
   if (small || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
     // A window of another pixel format, or smaller than the frame: SDL converts the whole frame.
-    return ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
+    return ShowWhole(surface, render::Pixels(), small ? shrunk : WholeFrameArea(surface, at));
   }
   render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
   render::Area written{};
