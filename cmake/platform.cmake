@@ -40,6 +40,7 @@ add_custom_command(
 set(MM2_PLATFORM_COMMON_SOURCES
   ${MM2_PLATFORM_DIR}/common/common.cpp
   ${MM2_PLATFORM_DIR}/common/game_files.cpp
+  ${MM2_PLATFORM_DIR}/common/limiter.cpp
   ${MM2_PLATFORM_DIR}/common/sound.cpp
   ${MM2_PLATFORM_DIR}/common/sound_probe.cpp
   ${MM2_PLATFORM_DIR}/common/trig.cpp

@@ -6,7 +6,7 @@ if(TARGET platform_sdl)
   function(mm2_desktop_program name)
     add_executable(${name} ${ARGN} ${MM2_DESKTOP_DIR}/desktop_kit.cpp)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-    target_link_libraries(${name} PRIVATE game platform_sdl game)
+    target_link_libraries(${name} PRIVATE game platform_sdl)
     # The game's calls of FlipScreen go through the programs' frame hook first.
     target_link_options(${name} PRIVATE -Wl,--wrap=_Z10FlipScreenv)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
