@@ -176,15 +176,17 @@ void Blit(const uint32_t* src, int srcWidth, int srcHeight, int x, int y, bool t
     const uint32_t* s = src + static_cast<size_t>(row - y) * srcWidth + (x0 - x);
     uint32_t* d = frame + static_cast<size_t>(row) * kScreenWidth + x0;
     int n = x1 - x0;
+    // Every pixel is written, with itself where nothing shows: a select the compiler turns into
+    // vector code, where a store under a branch stays one pixel at a time.
     if (transparent) {
       for (int i = 0; i < n; ++i) {
         uint32_t p = s[i];
-        if (p != 0 && !(p & kOutside)) d[i] = p;
+        d[i] = (p != 0 && !(p & kOutside)) ? p : d[i];
       }
     } else {
       for (int i = 0; i < n; ++i) {
         uint32_t p = s[i];
-        if (!(p & kOutside)) d[i] = p;
+        d[i] = !(p & kOutside) ? p : d[i];
       }
     }
   }
