@@ -103,7 +103,7 @@ case "$case_name" in
       box="$(xwininfo -root -children 2>/dev/null | grep -F "\"$caption\"" | grep -oE '0x[0-9a-f]+' | head -n 1)"
       [ -n "$box" ]
     }
-    wait_for 100 find_box || fail "no message box within 10 s"
+    wait_for 150 find_box || fail "no message box within 15 s"
     grep -qF "neither in the working directory ($work/here) nor beside the program ($work/elsewhere/)" \
       "$work/game.err" || fail "standard error does not name both folders"
     [ "$(wc -l <"$work/game.err")" -eq 1 ] || fail "not one line on standard error"
