@@ -156,7 +156,6 @@ void FreeDecoded(Decoded* d) {
   delete d;
 }
 
-// "./MUSIC/d.mp3" and "MUSIC/d.mp3" are the same file.
 int AddSound(Decoded* data, int bufferCount) {
   if (bufferCount < 1) bufferCount = 1;
   if (bufferCount > kMostBuffers) bufferCount = kMostBuffers;
@@ -166,6 +165,16 @@ int AddSound(Decoded* data, int bufferCount) {
   s.channels.assign(static_cast<size_t>(bufferCount), -1);
   s.next = 0;
   return handle;
+}
+
+// Every loaded sound once, however many handles share it.
+std::vector<Decoded*> AllDecoded() {
+  std::vector<Decoded*> all;
+  for (const auto& entry : sounds) {
+    Decoded* d = entry.second.data;
+    if (std::find(all.begin(), all.end(), d) == all.end()) all.push_back(d);
+  }
+  return all;
 }
 
 void Release(Decoded* data) {
@@ -295,14 +304,7 @@ void Shutdown() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
   }
-  std::vector<Decoded*> all;
-  for (auto& entry : sounds) {
-    Decoded* d = entry.second.data;
-    bool seen = false;
-    for (Decoded* a : all) seen = seen || a == d;
-    if (!seen) all.push_back(d);
-  }
-  for (Decoded* d : all) FreeDecoded(d);
+  for (Decoded* d : AllDecoded()) FreeDecoded(d);
   sounds.clear();
   trackOwner = -1;
   sharedByPath.clear();
@@ -360,11 +362,7 @@ int TracksCutShort() { return tracksCutShort; }
 
 void BytesHeld(size_t* effectSamples, size_t* musicFiles) {
   *effectSamples = *musicFiles = 0;
-  std::vector<const Decoded*> seen;
-  for (const auto& entry : sounds) {
-    const Decoded* d = entry.second.data;
-    if (std::find(seen.begin(), seen.end(), d) != seen.end()) continue;
-    seen.push_back(d);
+  for (const Decoded* d : AllDecoded()) {
     if (d->chunk != nullptr) *effectSamples += d->chunk->alen;
     *musicFiles += d->image.size();
   }
@@ -375,7 +373,7 @@ void BytesHeld(size_t* effectSamples, size_t* musicFiles) {
 int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
   int handle = -1;
   if (path != nullptr && opened) {
-    std::string key = HostPath(path);
+    std::string key = HostPath(path);  // "./MUSIC/d.mp3" and "MUSIC/d.mp3" are the same file
     auto found = sharedByPath.find(key);
     if (found != sharedByPath.end()) {
       ++found->second->refs;

@@ -159,7 +159,7 @@ bool Present(bool force) {
   if (surface == nullptr) return false;
   const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
   render::Area shrunk{};
-  const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);
+  const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);  // drawn whole, smaller
   if (surface != shownOn || at != shownAt) {
     // A new surface holds nothing yet: black around the picture (where there is an around), and
     // all of it sent.
@@ -171,7 +171,7 @@ bool Present(bool force) {
   shownAny = true;
   if (small || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
     // A window of another pixel format, or smaller than the frame: SDL converts the whole frame.
-    return ShowWhole(surface, render::Pixels(), small ? shrunk : WholeFrameArea(surface, at));
+    return ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
   }
   render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
   render::Area written{};
