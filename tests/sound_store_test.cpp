@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/common/sound.h"
+#include "support/bad_files.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -402,6 +404,90 @@ TEST_F(SoundStoreTest, MusicPlaysLoopedOrOnceStopsAndIsFreedWithItsLastHandle) {
   EXPECT_EQ(PlaySound(effect, kPlayOnce, 1), 0);
   EXPECT_EQ(sound::PlayingBuffers(effect), 1);
   EXPECT_EQ(sound::PlayingBuffers(other), 1);
+}
+
+// An MP3's tags are taken off before the mixer reads it. A tagged file plays as exactly the same
+// samples as its frames alone; a broken tag refuses the whole file, since the mixer would keep what
+// it had read from the good tags before it (the sanitizer build checks that nothing is lost).
+TEST_F(SoundStoreTest, Mp3TagsAreTakenOffAndABrokenTagRefusesTheFile) {
+  const std::vector<uint8_t> frames = bad_files::ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3");
+  if (frames.empty()) GTEST_SKIP() << "MUSIC/bomb03.mp3 has not been built";
+  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  auto le32 = [](uint32_t v) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                static_cast<uint8_t>(v >> 24)};
+  };
+  std::vector<uint8_t> id3v1 = text("TAG");
+  for (const char* field : {"Title", "Artist", "Album"}) {
+    std::vector<uint8_t> f(30, 0);
+    std::memcpy(f.data(), field, std::strlen(field));
+    id3v1.insert(id3v1.end(), f.begin(), f.end());
+  }
+  id3v1.resize(128, 0);
+  // ID3v2.3 with one title frame; `claimed` overrides the size its header gives.
+  auto id3v2 = [&](uint32_t claimed = 0) {
+    std::vector<uint8_t> frame = join({text("TIT2"), {0, 0, 0, 6, 0, 0, 0}, text("Title")});
+    const uint32_t size = claimed != 0 ? claimed : static_cast<uint32_t>(frame.size());
+    std::vector<uint8_t> header = join({text("ID3"), {3, 0, 0}});
+    for (int shift = 21; shift >= 0; shift -= 7) header.push_back(static_cast<uint8_t>((size >> shift) & 0x7F));
+    return join({header, frame});
+  };
+  // APEv2 with a header and one item; `claimed` overrides the size its footer gives.
+  auto ape = [&](uint32_t claimed = 0) {
+    const std::vector<uint8_t> item = join({le32(5), le32(0), text("Title"), {0}, text("Title")});
+    const uint32_t size = claimed != 0 ? claimed : static_cast<uint32_t>(item.size() + 32);
+    auto block = [&](uint32_t flags) { return join({text("APETAGEX"), le32(2000), le32(size), le32(1), le32(flags), le32(0), le32(0)}); };
+    return join({block(0xA0000000u), item, block(0x80000000u)});
+  };
+  auto lyrics2 = [&](const std::string& sizeDigits) {
+    return join({text("LYRICSBEGININD00002"), text("10"), text(sizeDigits + "LYRICS200")});
+  };
+  const std::vector<uint8_t> lyrics1 = text("LYRICSBEGINsome words of a songLYRICSEND");
+  std::vector<uint8_t> musicMatch = text("Brava Software Inc.             3.00            ");
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool plays;
+  } cases[] = {
+      {"ID3v2 before the frames", join({id3v2(), frames}), true},
+      {"ID3v1 after them", join({frames, id3v1}), true},
+      {"APEv2 and ID3v1", join({frames, ape(), id3v1}), true},
+      {"Lyrics3 v2 and ID3v1", join({frames, lyrics2("000021"), id3v1}), true},
+      {"Lyrics3 v1 and ID3v1", join({frames, lyrics1, id3v1}), true},
+      {"every kind at once", join({id3v2(), frames, lyrics1, ape(), id3v1}), true},
+      {"Lyrics3 v1 without its start", join({id3v2(), frames, text("000000LYRICSEND"), id3v1}), false},
+      {"Lyrics3 v2 longer than the file", join({frames, lyrics2("999999"), id3v1}), false},
+      {"Lyrics3 v2 size not in digits", join({frames, lyrics2("00 021"), id3v1}), false},
+      {"APE longer than the file", join({frames, ape(0x7FFFFFF0u), id3v1}), false},
+      {"APE shorter than its footer", join({id3v2(), frames, ape(4)}), false},
+      {"MusicMatch", join({frames, musicMatch, id3v1}), false},
+      {"ID3v2 longer than the file", join({id3v2(0x0FFFFFFF), frames}), false},
+      {"tags and no frames", join({id3v2(), id3v1}), false},
+  };
+  const int plain = LoadSoundFromMemory(frames.data(), static_cast<int>(frames.size()), -1);
+  ASSERT_GE(plain, 0);
+  unsigned plainBytes = 0;
+  const auto* plainSamples = static_cast<const uint8_t*>(sound::DecodedSamples(plain, &plainBytes));
+  ASSERT_NE(plainSamples, nullptr);
+  for (const auto& c : cases) {
+    const int h = LoadSoundFromMemory(c.bytes.data(), static_cast<int>(c.bytes.size()), -1);
+    if (!c.plays) {
+      EXPECT_EQ(h, -1) << c.what;
+      continue;
+    }
+    ASSERT_GE(h, 0) << c.what;
+    unsigned bytes = 0;
+    const auto* samples = static_cast<const uint8_t*>(sound::DecodedSamples(h, &bytes));
+    ASSERT_EQ(bytes, plainBytes) << c.what;
+    EXPECT_EQ(std::memcmp(samples, plainSamples, bytes), 0) << c.what;
+    EXPECT_EQ(DeleteSound(h), 0);
+  }
 }
 
 TEST_F(SoundStoreTest, TheGamesMusicStreamsAndItsEffectsAreDecoded) {

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -127,12 +128,19 @@ Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
 }
 
 // A track keeps the file image and streams from it; an effect is decoded whole and the image
-// let go. nullptr when the image is no sound the game plays, or longer than a sound may be: read
+// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr when the image is no sound the game plays, or longer than a sound may be: read
 // from its headers before anything is decoded, so a long file costs no time.
 Decoded* Load(std::vector<uint8_t>&& image) {
   if (!opened) return nullptr;
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
   if (type == MUS_NONE) return nullptr;
+  if (type == MUS_MP3) {
+    size_t begin = 0;
+    size_t end = 0;
+    if (!sound_probe::Mp3WithoutTags(image.data(), image.size(), &begin, &end)) return nullptr;
+    image.resize(end);  // the game's own files have no tags: nothing moves
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
   const uint64_t decoded = sound_probe::DecodedBytesBound(image.data(), image.size(), kMixFrequency, kMixChannels);
   if (decoded > sound_probe::kMostTrackBytes) return nullptr;
   auto* d = new Decoded;

@@ -3,6 +3,7 @@
 #include "platform/common/sound_probe.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -203,7 +204,70 @@ uint64_t MpegBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t out
   return decoded + stray * kMostBytesPerStrayByte * outChannels / 2;
 }
 
+// The length of the tag that ends at `end`, with `left` bytes of the image before it: 0 when none
+// ends there, SIZE_MAX for one that cannot be measured or would reach past those bytes. Each kind
+// is known by the marks the mixer looks for.
+size_t EndTagLength(const uint8_t* end, size_t left) {
+  constexpr size_t kBroken = SIZE_MAX;
+  constexpr size_t kId3v1 = 128;
+  if (left >= kId3v1 && std::memcmp(end - kId3v1, "TAG", 3) == 0) return kId3v1;
+  constexpr size_t kApeFooter = 32;  // "APETAGEX", version, size (footer included), items, flags
+  if (left >= kApeFooter && std::memcmp(end - kApeFooter, "APETAGEX", 8) == 0) {
+    const uint8_t* f = end - kApeFooter;
+    const uint32_t version = Le32(f + 8);
+    const bool reservedClear = Le32(f + 24) == 0 && Le32(f + 28) == 0;
+    if ((version == 1000 || version == 2000) && reservedClear) {
+      uint64_t length = Le32(f + 12);  // the items and the footer
+      if (length < kApeFooter) return kBroken;
+      if (version == 2000 && (Le32(f + 20) & 0x80000000u) != 0) length += kApeFooter;  // a header too
+      return length <= left ? static_cast<size_t>(length) : kBroken;
+    }
+  }
+  constexpr size_t kLyricsFooter = 15;  // six digits of size (v2 only), then "LYRICS200" or "LYRICSEND"
+  constexpr size_t kLyricsBegin = 11;   // "LYRICSBEGIN"
+  if (left >= kLyricsFooter && std::memcmp(end - 9, "LYRICS200", 9) == 0) {
+    size_t length = 0;
+    for (const uint8_t* p = end - kLyricsFooter; p < end - 9; ++p) {
+      if (*p < '0' || *p > '9') return kBroken;
+      length = length * 10 + static_cast<size_t>(*p - '0');
+    }
+    length += kLyricsFooter;
+    if (length > left || length < kLyricsFooter + kLyricsBegin) return kBroken;
+    return std::memcmp(end - length, "LYRICSBEGIN", kLyricsBegin) == 0 ? length : kBroken;
+  }
+  if (left >= kLyricsFooter && std::memcmp(end - 9, "LYRICSEND", 9) == 0) {
+    // Version 1 gives no size: the tag starts at the first "LYRICSBEGIN" of its last 5100 bytes.
+    constexpr size_t kLongestLyrics1 = 5120;
+    const uint8_t* from = end - std::min(left, kLongestLyrics1);
+    for (const uint8_t* p = from; p + kLyricsBegin <= end - 9; ++p) {
+      if (std::memcmp(p, "LYRICSBEGIN", kLyricsBegin) == 0) return static_cast<size_t>(end - p);
+    }
+    return kBroken;
+  }
+  constexpr size_t kMusicMatchFooter = 48;
+  if (left >= kMusicMatchFooter && std::memcmp(end - kMusicMatchFooter, "Brava Software Inc.", 19) == 0) return kBroken;
+  return 0;
+}
+
 }  // namespace
+
+bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end) {
+  size_t b = 0;
+  size_t e = size;
+  while (const size_t tag = Id3v2Length(d + b, e - b)) {
+    if (tag > e - b) return false;
+    b += tag;
+  }
+  if (e - b >= 8 && std::memcmp(d + b, "APETAGEX", 8) == 0) return false;  // APE at the start
+  while (const size_t tag = EndTagLength(d + e, e - b)) {
+    if (tag == SIZE_MAX) return false;
+    e -= tag;
+  }
+  if (e == b) return false;
+  *begin = b;
+  *end = e;
+  return true;
+}
 
 bool LooksLikeSupportedAudio(const uint8_t* d, size_t size) {
   if (size < 12) return false;

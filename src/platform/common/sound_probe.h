@@ -28,4 +28,12 @@ bool LooksLikeSupportedAudio(const uint8_t* d, size_t size);
 // them. UINT64_MAX for an image LooksLikeSupportedAudio refuses.
 uint64_t DecodedBytesBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t outChannels);
 
+// The part of an MP3 file image the mixer is given, [*begin, *end): the image without its tags,
+// ID3v2 at the start and ID3v1, APE and Lyrics3 at the end, none of which the game reads. SDL_mixer
+// 2.6 copies out what it reads from tags, and when a later tag is broken it refuses the file
+// without freeing those copies; with no tags left it reads none. False, and the file is refused,
+// when a tag claims more than the image holds, when nothing is left but tags, and for a MusicMatch
+// tag (its length is found only by a search the game has no reason to copy).
+bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end);
+
 }  // namespace sound_probe
