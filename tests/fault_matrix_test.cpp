@@ -214,6 +214,7 @@ struct FaultCase {
   const char* name;
   void (*breakFile)(const fs::path& good, const fs::path& place);
   bool neverLoads;  // every load of the broken file must give -1
+  bool mp3sLoad;    // every load of a broken MP3 must still give a sound
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -239,12 +240,24 @@ void RandomBytes(const fs::path& good, const fs::path& place) {
   WriteBytes(place, bytes);
 }
 
+// An ID3v2 tag the mixer reads outside its buffer on, and an ID3v1 tag: an MP3 still plays.
+void WrapInTags(const fs::path& good, const fs::path& place) {
+  std::vector<uint8_t> bytes = bad_files::Id3v2WithFramePastItsEnd();
+  const std::vector<uint8_t> body = ReadBytes(good);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  std::vector<uint8_t> id3v1 = {'T', 'A', 'G'};
+  id3v1.resize(128, 'x');
+  bytes.insert(bytes.end(), id3v1.begin(), id3v1.end());
+  WriteBytes(place, bytes);
+}
+
 const FaultCase kFaults[] = {
-    {"missing", LeaveMissing, true},
-    {"empty", WriteEmpty, true},
-    {"cut_in_half", CutInHalf, false},
-    {"first_byte_flipped", FlipFirstByte, false},
-    {"random_bytes", RandomBytes, false},
+    {"missing", LeaveMissing, true, false},
+    {"empty", WriteEmpty, true, false},
+    {"cut_in_half", CutInHalf, false, false},
+    {"first_byte_flipped", FlipFirstByte, false, false},
+    {"random_bytes", RandomBytes, false, false},
+    {"wrapped_in_tags", WrapInTags, false, true},
 };
 
 // True when a broken picture still loads, and so is drawn: its runs draw the pixels too.
@@ -285,6 +298,9 @@ TEST_P(FaultMatrix, EveryLoadedFileBrokenUnderEverySceneThatLoadsIt) {
       const Outcome o = Play(scene, file, drawPixels);
       if (fc.neverLoads) {
         for (int h : o.handlesOf) EXPECT_EQ(h, -1);
+      }
+      if (fc.mp3sLoad && fs::path(file).extension() == ".mp3") {
+        for (int h : o.handlesOf) EXPECT_NE(h, -1);
       }
       if (IsStage2(scene) && IsStage2Music(file) && o.result == StageQuit && o.flips < kPlayFrames) {
         // Its music failed: one message box, which tells which, and the program ends with 0.

@@ -407,8 +407,9 @@ TEST_F(SoundStoreTest, MusicPlaysLoopedOrOnceStopsAndIsFreedWithItsLastHandle) {
 }
 
 // An MP3's tags are taken off before the mixer reads it. A tagged file plays as exactly the same
-// samples as its frames alone; a broken tag refuses the whole file, since the mixer would keep what
-// it had read from the good tags before it (the sanitizer build checks that nothing is lost).
+// samples as its frames alone, even when its ID3v2 tag would make the mixer read outside a buffer;
+// a broken end tag refuses the whole file, since the mixer would keep what it had read from the
+// good tags before it (the sanitizer build checks that nothing is lost).
 TEST_F(SoundStoreTest, Mp3TagsAreTakenOffAndABrokenTagRefusesTheFile) {
   const std::vector<uint8_t> frames = bad_files::ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3");
   if (frames.empty()) GTEST_SKIP() << "MUSIC/bomb03.mp3 has not been built";
@@ -456,6 +457,8 @@ TEST_F(SoundStoreTest, Mp3TagsAreTakenOffAndABrokenTagRefusesTheFile) {
     bool plays;
   } cases[] = {
       {"ID3v2 before the frames", join({id3v2(), frames}), true},
+      {"ID3v2 and padding outside it", join({id3v2(), std::vector<uint8_t>(40, 0), frames}), true},
+      {"ID3v2 frame running past its tag", join({bad_files::Id3v2WithFramePastItsEnd(), frames, id3v1}), true},
       {"ID3v1 after them", join({frames, id3v1}), true},
       {"APEv2 and ID3v1", join({frames, ape(), id3v1}), true},
       {"Lyrics3 v2 and ID3v1", join({frames, lyrics2("000021"), id3v1}), true},

@@ -173,4 +173,10 @@ std::vector<uint8_t> PackedSilentWav(uint32_t dataBytes) {
   return file;
 }
 
+std::vector<uint8_t> Id3v2WithFramePastItsEnd() {
+  return {'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0x18,                           // header: 24 bytes follow
+          'T', 'C', 'O', 'P',  0x00, 0x9E, 0xFF, 0xFF, 0x60, 0x50, 0x00, 0x0E, 0x9E, 0x00,  // frame of 10 MB
+          'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0};
+}
+
 }  // namespace bad_files

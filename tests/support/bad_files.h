@@ -43,4 +43,9 @@ std::vector<uint8_t> SilentWav(uint32_t dataBytes, uint16_t channels = 2, uint16
 // 44 + dataBytes bytes unpacked, about 3 bytes per 254 of them packed.
 std::vector<uint8_t> PackedSilentWav(uint32_t dataBytes);
 
+// An ID3v2.3 tag (34 bytes) with a "TCOP" frame whose size runs far past the tag, then the start of
+// a second tag: SDL_mixer 2.6.2 reads outside its buffer on it (a segmentation fault) when it is
+// given the tag at the start of an MP3.
+std::vector<uint8_t> Id3v2WithFramePastItsEnd();
+
 }  // namespace bad_files

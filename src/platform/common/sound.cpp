@@ -128,8 +128,9 @@ Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
 }
 
 // A track keeps the file image and streams from it; an effect is decoded whole and the image
-// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr when the image is no sound the game plays, or longer than a sound may be: read
-// from its headers before anything is decoded, so a long file costs no time.
+// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr when the
+// image is no sound the game plays, or longer than a sound may be: read from its headers before
+// anything is decoded, so a long file costs no time.
 Decoded* Load(std::vector<uint8_t>&& image) {
   if (!opened) return nullptr;
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());

@@ -204,9 +204,13 @@ uint64_t MpegBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t out
   return decoded + stray * kMostBytesPerStrayByte * outChannels / 2;
 }
 
+// The start of an MPEG layer III frame head, as the mixer knows an MP3 that has no ID3v2 tag:
+// sync bits, then layer III.
+bool StartsLayer3Frame(const uint8_t* p) { return p[0] == 0xFF && (p[1] & 0xE6) == 0xE2; }
+
 // The length of the tag that ends at `end`, with `left` bytes of the image before it: 0 when none
-// ends there, SIZE_MAX for one that cannot be measured or would reach past those bytes. Each kind
-// is known by the marks the mixer looks for.
+// ends there, SIZE_MAX for one that cannot be measured or would reach past those bytes. Each
+// kind is known by the marks the mixer looks for.
 size_t EndTagLength(const uint8_t* end, size_t left) {
   constexpr size_t kBroken = SIZE_MAX;
   constexpr size_t kId3v1 = 128;
@@ -236,9 +240,9 @@ size_t EndTagLength(const uint8_t* end, size_t left) {
     return std::memcmp(end - length, "LYRICSBEGIN", kLyricsBegin) == 0 ? length : kBroken;
   }
   if (left >= kLyricsFooter && std::memcmp(end - 9, "LYRICSEND", 9) == 0) {
-    // Version 1 gives no size: the tag starts at the first "LYRICSBEGIN" of its last 5100 bytes.
-    constexpr size_t kLongestLyrics1 = 5120;
-    const uint8_t* from = end - std::min(left, kLongestLyrics1);
+    // Version 1 gives no size: the tag starts at the first "LYRICSBEGIN" in the last 5120 bytes.
+    constexpr size_t kLyrics1Window = 5120;
+    const uint8_t* from = end - std::min(left, kLyrics1Window);
     for (const uint8_t* p = from; p + kLyricsBegin <= end - 9; ++p) {
       if (std::memcmp(p, "LYRICSBEGIN", kLyricsBegin) == 0) return static_cast<size_t>(end - p);
     }
@@ -253,17 +257,19 @@ size_t EndTagLength(const uint8_t* end, size_t left) {
 
 bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end) {
   size_t b = 0;
-  size_t e = size;
-  while (const size_t tag = Id3v2Length(d + b, e - b)) {
-    if (tag > e - b) return false;
+  while (const size_t tag = Id3v2Length(d + b, size - b)) {
+    if (tag > size - b) return false;
     b += tag;
   }
-  if (e - b >= 8 && std::memcmp(d + b, "APETAGEX", 8) == 0) return false;  // APE at the start
+  // The mixer knows an MP3 by its first bytes, so the frames are given from the first frame head;
+  // the decoder would have searched through the bytes before it all the same.
+  while (b + 4 <= size && !StartsLayer3Frame(d + b)) ++b;
+  size_t e = size;
   while (const size_t tag = EndTagLength(d + e, e - b)) {
     if (tag == SIZE_MAX) return false;
     e -= tag;
   }
-  if (e == b) return false;
+  if (e < b + 4) return false;
   *begin = b;
   *end = e;
   return true;
@@ -275,8 +281,7 @@ bool LooksLikeSupportedAudio(const uint8_t* d, size_t size) {
   if (std::memcmp(d, "RIFF", 4) == 0) return std::memcmp(d + 8, "WAVE", 4) == 0 && SaneWav(d, size, &wav);
   if (std::memcmp(d, "OggS", 4) == 0) return SaneOggVorbis(d, size);
   if (std::memcmp(d, "ID3", 3) == 0) return true;
-  // An MPEG audio frame header: sync bits, then a layer that is not "reserved".
-  return d[0] == 0xFF && (d[1] & 0xE6) == 0xE2;
+  return StartsLayer3Frame(d);
 }
 
 uint64_t DecodedBytesBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t outChannels) {

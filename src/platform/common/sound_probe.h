@@ -28,12 +28,13 @@ bool LooksLikeSupportedAudio(const uint8_t* d, size_t size);
 // them. UINT64_MAX for an image LooksLikeSupportedAudio refuses.
 uint64_t DecodedBytesBound(const uint8_t* d, size_t size, uint32_t outRate, uint32_t outChannels);
 
-// The part of an MP3 file image the mixer is given, [*begin, *end): the image without its tags,
-// ID3v2 at the start and ID3v1, APE and Lyrics3 at the end, none of which the game reads. SDL_mixer
-// 2.6 copies out what it reads from tags, and when a later tag is broken it refuses the file
-// without freeing those copies; with no tags left it reads none. False, and the file is refused,
-// when a tag claims more than the image holds, when nothing is left but tags, and for a MusicMatch
-// tag (its length is found only by a search the game has no reason to copy).
+// The part of an MP3 file image the mixer is given, [*begin, *end): from the first frame head
+// after any ID3v2 tags to the end tags (ID3v1, APE, Lyrics3, in any order). The game reads no
+// tags, and the mixer's own tag readers are unsafe on a broken file: SDL_mixer 2.6 reads outside
+// a buffer on some ID3v2 frames, and when an end tag is broken it refuses the file without freeing
+// what it had copied from the good ones. False, and the file is refused, when a tag claims more
+// than the image holds, when no frame head is left, and for a MusicMatch tag (its length is found
+// only by a search the game has no reason to copy).
 bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end);
 
 }  // namespace sound_probe
