@@ -38,11 +38,14 @@ add_custom_command(
 
 # ---- Shared by both backends ---------------------------------------------------------------------
 set(MM2_PLATFORM_COMMON_SOURCES
+  ${MM2_PLATFORM_DIR}/common/best_score.cpp
   ${MM2_PLATFORM_DIR}/common/common.cpp
   ${MM2_PLATFORM_DIR}/common/game_files.cpp
   ${MM2_PLATFORM_DIR}/common/limiter.cpp
   ${MM2_PLATFORM_DIR}/common/sound.cpp
+  ${MM2_PLATFORM_DIR}/common/settings.cpp
   ${MM2_PLATFORM_DIR}/common/sound_probe.cpp
+  ${MM2_PLATFORM_DIR}/common/store.cpp
   ${MM2_PLATFORM_DIR}/common/trig.cpp
   ${MM2_PLATFORM_DIR}/render/frame.cpp
   ${MM2_PLATFORM_DIR}/render/present.cpp
@@ -63,6 +66,7 @@ target_link_libraries(platform_headless PUBLIC platform_common)
 
 # ---- SDL: the real window, audio and input -------------------------------------------------------
 set(MM2_PLATFORM_SDL_SOURCES
+  ${MM2_PLATFORM_DIR}/sdl/comforts.cpp
   ${MM2_PLATFORM_DIR}/sdl/display_check.cpp
   ${MM2_PLATFORM_DIR}/sdl/frame_log.cpp
   ${MM2_PLATFORM_DIR}/sdl/input.cpp

@@ -98,6 +98,11 @@ int DeleteSound(int sound);
 // device), which is refused without blocking.
 std::FILE* OpenGameFile(const char* path);
 
+// ---- What the game keeps between runs ------------------------------------------------------
+// Sets *best to the best score kept from earlier runs, where the platform keeps one (else leaves
+// it as it is), and from then on keeps each rise of *best that a flip sees.
+void KeepBestScore(int* best);
+
 // ---- Message box ----------------------------------------------------------------------------
 // Modal, OK button only. Returns once it is closed.
 int ShowMessageBox(const char* utf8Caption, const char* utf8Text);

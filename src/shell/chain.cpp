@@ -110,6 +110,7 @@ int StartUp() {
   SetDrawTarget(kBackBuffer);
   ClearScreen();
   hiScore = 0;
+  KeepBestScore(&hiScore);
   return 0;
 }
 

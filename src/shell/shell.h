@@ -5,7 +5,8 @@
 int GameMain();
 
 // The entry routine's start-up before its first scene: settings, PlatformInit, the back buffer
-// cleared, hiScore 0. Gives -1 when the platform cannot start, else 0.
+// cleared, hiScore 0, then the best score the platform kept from earlier runs (if it keeps one).
+// Gives -1 when the platform cannot start, else 0.
 int StartUp();
 
 // The chain's decision: which scene follows a scene's result.

@@ -21,8 +21,10 @@ constexpr int kStartEnergy = 5;
 const char kUsage[] =
     "usage: morutemorute2-sim [--scene NAME] [--score N] [--energy N] [--script FILE | --bot SEED]\n"
     "                         [--god] [--check] [--frames N] [--trace FILE] [--shot N:FILE.png]...\n"
-    "                         [--frame-hashes FILE] [--memory]\n"
-    "  NAME: title, story1..story5, stage1..stage5, ending\n";
+    "                         [--frame-hashes FILE] [--memory] [--best-score FILE]\n"
+    "  NAME: title, story1..story5, stage1..stage5, ending\n"
+    "  --best-score FILE: the best score starts from FILE and each rise is written to it, as the\n"
+    "                     game keeps it between runs\n";
 
 struct Options {
   bool hasScene = false;
@@ -39,6 +41,7 @@ struct Options {
   std::string trace;
   std::string frameHashes;  // one line per frame: the frame number and a hash of the picture shown
   std::vector<std::pair<int, std::string>> shots;
+  std::string bestScore;  // "": the best score is neither read nor written
 };
 
 bool SceneFromName(const std::string& name, ChainStep& step) {
@@ -121,6 +124,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.frames = static_cast<int>(n);
     } else if (arg == "--trace") {
       o.trace = value;
+    } else if (arg == "--best-score") {
+      o.bestScore = value;
     } else if (arg == "--frame-hashes") {
       o.frameHashes = value;
     } else if (arg == "--shot") {
@@ -283,6 +288,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morutemorute2-sim: %s\n", whereLooked.c_str());
     return -1;
   }
+  harness::SetBestScoreFile(o.bestScore);
   if (StartUp() == -1) {
     runner.Close();
     std::fprintf(stderr, "morutemorute2-sim: the platform did not start\n");

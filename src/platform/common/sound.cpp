@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -79,9 +80,21 @@ sound::Observer observer;
 sound::Limiter limiter(kMixFrequency);
 unsigned framesShown = 0;
 
+// The player's volume over the limited mix, in 1/65536: at full (the default) the mix is left
+// exactly as the limiter gives it.
+constexpr int kFullGain = 65536;
+std::atomic<int> masterGain{kFullGain};
+
 // Runs on the audio thread after the mixer has added up every channel and the music stream.
 void LimitMix(void* /*unused*/, Uint8* stream, int bytes) {
-  limiter.Process(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(kMixChannels * sizeof(int16_t)));
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  const int frames = bytes / static_cast<int>(kMixChannels * sizeof(int16_t));
+  limiter.Process(samples, frames);
+  const int gain = masterGain.load(std::memory_order_relaxed);
+  if (gain == kFullGain) return;
+  for (int i = 0; i < frames * static_cast<int>(kMixChannels); ++i) {
+    samples[i] = static_cast<int16_t>((samples[i] * gain + kFullGain / 2) >> 16);
+  }
 }
 
 // Sets the number of mixer channels; new ones come at full volume, so every one is set again.
@@ -333,6 +346,11 @@ void Pause(bool paused) {
 }
 
 void FrameShown() { ++framesShown; }
+
+void SetMasterGain(double gain) {
+  const double clamped = gain < 0 ? 0 : gain > 1 ? 1 : gain;
+  masterGain.store(static_cast<int>(clamped * kFullGain + 0.5), std::memory_order_relaxed);
+}
 
 void SetObserver(const Observer& o) { observer = o; }
 

@@ -17,6 +17,9 @@ void FrameShown();
 // Holds every playing sound where it is (while the game waits in the background), or lets them
 // go on from there.
 void Pause(bool paused);
+// The player's volume: the final mix times gain (0 to 1). At 1, the default, the mix is exactly
+// what the limiter gives.
+void SetMasterGain(double gain);
 
 // Observer for the headless harness: called for every PlaySound / StopSound with its result,
 // and for every load with its path ("" from memory) and handle.

@@ -39,8 +39,9 @@ struct SoundRecord {
 using FrameHook = std::function<void(int frame)>;
 
 // Puts the platform back to its start: window open, no input, clock at its start, records empty,
-// no hooks, no frame limit, draws recorded and drawn, PlatformInit succeeding. Loaded images and
-// sounds stay (PlatformEnd frees them). Game globals and the random generator are not touched.
+// no hooks, no frame limit, draws recorded and drawn, PlatformInit succeeding, no best-score file.
+// Loaded images and sounds stay (PlatformEnd frees them). Game globals and the random generator
+// are not touched.
 void Reset();
 void SetFrameHook(FrameHook hook);
 
@@ -58,6 +59,9 @@ void CloseWindow();                      // ProcessMessage gives -1 from now on
 void SetMaxFrames(int frames);
 bool WindowClosed();
 void SetInitFails(bool fails);           // PlatformInit gives -1
+// The file KeepBestScore reads the best score from and writes its rises to, as the real game's
+// does ("", the default after Reset: none, and the best score starts where the game sets it).
+void SetBestScoreFile(const std::string& path);
 
 int FlipCount();
 // Virtual time: starts at 0, when the first frame begins. A flip shows the frame at once and then

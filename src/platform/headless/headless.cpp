@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/best_score.h"
 #include "platform/common/paths.h"
 #include "platform/common/sound.h"
 #include "platform/headless/harness.h"
@@ -42,6 +43,8 @@ struct Headless {
   std::vector<harness::SoundRecord> sounds;
   std::vector<std::string> messageBoxes;
   std::unordered_map<int, std::string> imagePaths;
+  std::string bestScoreFile;  // "": nothing is read or written
+  best_score::Keeper bestScore;
 };
 
 Headless& H() {
@@ -135,6 +138,8 @@ int PlatformInit() {
 }
 
 int PlatformEnd() {
+  H().bestScore.Check();
+  H().bestScore.Stop();
   sound::Shutdown();
   render::Shutdown();
   return 0;
@@ -148,6 +153,7 @@ int FlipScreen() {
   render::EndFrame();
   ++h.flips;
   sound::FrameShown();
+  h.bestScore.Check();
   if (h.hook) {
     // A copy, so a hook may replace itself.
     harness::FrameHook hook = h.hook;
@@ -188,6 +194,13 @@ int CheckKey(int scanCode) {
 
 int GetPadInput(int) { return FoldPadBits(H().keys, H().padBits); }
 
+// Only with a file named by the harness (the runner's --best-score): otherwise the game's start
+// value stays, and nothing is read or written.
+void KeepBestScore(int* best) {
+  Headless& h = H();
+  if (!h.bestScoreFile.empty()) h.bestScore.Start(h.bestScoreFile, best);
+}
+
 int ShowMessageBox(const char* utf8Caption, const char* utf8Text) {
   std::string line = std::string(utf8Caption ? utf8Caption : "") + ": " + (utf8Text ? utf8Text : "");
   std::fprintf(stderr, "[message box] %s\n", line.c_str());
@@ -214,8 +227,12 @@ void Reset() {
   render::SetDrawPixels(true);
   h.hook = nullptr;
   h.loadHook = nullptr;
+  h.bestScoreFile.clear();
+  h.bestScore.Stop();
   ClearRecords();
 }
+
+void SetBestScoreFile(const std::string& path) { H().bestScoreFile = path; }
 
 void SetFrameHook(FrameHook hook) { H().hook = std::move(hook); }
 void SetLoadHook(LoadHook hook) { H().loadHook = std::move(hook); }

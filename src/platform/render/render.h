@@ -76,4 +76,17 @@ bool HasGlyph(uint32_t codePoint);
 // framebuffer itself is left as it is.
 void MakePausePicture(uint32_t* out);
 
+// What the real window shows over the picture (the controls, a question, the volume): a small
+// picture of its own, white text on a dark ground, never drawn into the framebuffer.
+struct Panel {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
+};
+constexpr uint32_t kPanelBackground = 0x101010;
+constexpr int kPanelMargin = 6;  // pixels around the text, at zoom 1
+// Lines of text, one under the other, each dot of the font zoom x zoom pixels.
+void MakePanel(const char* const* lines, int count, int zoom, Panel* out);
+// "Volume" and a bar of `steps` cells lit up to level ("Mute" and the bar greyed while muted).
+void MakeVolumePanel(int level, int steps, bool mute, int zoom, Panel* out);
+
 }  // namespace render

@@ -2,6 +2,7 @@
 // full-width one, 16 px high. A line is as wide as its Shift-JIS bytes, which layout relies on.
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -48,8 +49,14 @@ int FindGlyph(uint32_t cp) {
   return (it != end && *it == cp) ? static_cast<int>(it - begin) : -1;
 }
 
+// A picture that text is written into: the framebuffer, or one the size of the window's overlays.
+struct Canvas {
+  uint32_t* pixels;
+  int width, height;  // the row length is width
+};
+
 // zoom draws each dot of the glyph as a zoom x zoom block.
-void DrawGlyph(uint32_t* frame, int x, int y, int cell, int glyph, uint32_t colour, int zoom) {
+void DrawGlyph(const Canvas& canvas, int x, int y, int cell, int glyph, uint32_t colour, int zoom) {
   int width = font::kGlyphWidths[glyph];
   // A narrow Unifont glyph in a full-width cell (Greek, Cyrillic, a few symbols) sits in its middle.
   int left = x + (cell > width ? (cell - width) / 2 : 0) * zoom;
@@ -57,39 +64,41 @@ void DrawGlyph(uint32_t* frame, int x, int y, int cell, int glyph, uint32_t colo
   const uint16_t* rows = font::kGlyphRows + glyph * 16;
   for (int r = 0; r < kCellHeight * zoom; ++r) {
     int py = y + r;
-    if (py < 0 || py >= kScreenHeight) continue;
+    if (py < 0 || py >= canvas.height) continue;
     uint16_t bits = rows[r / zoom];
     if (bits == 0) continue;
-    uint32_t* line = frame + static_cast<size_t>(py) * kScreenWidth;
+    uint32_t* line = canvas.pixels + static_cast<size_t>(py) * canvas.width;
     for (int c = 0; c < shown * zoom; ++c) {
       if (!(bits & (0x8000u >> (c / zoom)))) continue;
       int px = left + c;
-      if (px >= 0 && px < kScreenWidth) line[px] = colour;
+      if (px >= 0 && px < canvas.width) line[px] = colour;
     }
   }
 }
 
-// Writes text into frame (a 385 x 450 picture); gives where the pen ends.
-int WriteText(uint32_t* frame, int x, int y, const char* text, int color, int zoom) {
+// Writes text into the canvas; gives where the pen ends.
+int WriteText(const Canvas& canvas, int x, int y, const char* text, int color, int zoom) {
   uint32_t colour = static_cast<uint32_t>(color) & 0xFFFFFFu;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   int penX = x;
   while (*p) {
     uint32_t cp = NextCodePoint(p);
     int cell = CellWidth(cp) * zoom;
-    if (cp > 0x20 && penX < kScreenWidth && penX + cell > 0 && y < kScreenHeight && y + kCellHeight * zoom > 0) {
+    if (cp > 0x20 && penX < canvas.width && penX + cell > 0 && y < canvas.height && y + kCellHeight * zoom > 0) {
       int glyph = FindGlyph(cp);
-      if (glyph >= 0) DrawGlyph(frame, penX, y, cell / zoom, glyph, colour, zoom);
+      if (glyph >= 0) DrawGlyph(canvas, penX, y, cell / zoom, glyph, colour, zoom);
     }
     penX += cell;
   }
   return penX;
 }
 
+Canvas Screen(uint32_t* pixels) { return Canvas{pixels, kScreenWidth, kScreenHeight}; }
+
 }  // namespace
 
 void DrawUtf8(int x, int y, const char* text, int color) {
-  const int penX = WriteText(MutablePixels(), x, y, text, color, 1);
+  const int penX = WriteText(Screen(MutablePixels()), x, y, text, color, 1);
   MarkDrawn(x, y, penX, y + kCellHeight);
 }
 
@@ -114,7 +123,42 @@ void MakePausePicture(uint32_t* out) {
   const char* word = "PAUSE";
   const int x = (kScreenWidth - TextWidth(word) * kZoom) / 2;
   const int y = (kScreenHeight - kCellHeight * kZoom) / 2;
-  WriteText(out, x, y, word, 0xFFFFFF, kZoom);
+  WriteText(Screen(out), x, y, word, 0xFFFFFF, kZoom);
+}
+
+void MakePanel(const char* const* lines, int count, int zoom, Panel* out) {
+  int widest = 0;
+  for (int i = 0; i < count; ++i) widest = std::max(widest, TextWidth(lines[i]));
+  const int margin = kPanelMargin * zoom;
+  out->width = widest * zoom + 2 * margin;
+  out->height = count * kCellHeight * zoom + 2 * margin;
+  out->pixels.assign(static_cast<size_t>(out->width) * out->height, kPanelBackground);
+  const Canvas canvas{out->pixels.data(), out->width, out->height};
+  for (int i = 0; i < count; ++i) {
+    WriteText(canvas, margin, margin + i * kCellHeight * zoom, lines[i], 0xFFFFFF, zoom);
+  }
+}
+
+void MakeVolumePanel(int level, int steps, bool mute, int zoom, Panel* out) {
+  const char* word = mute ? "Mute" : "Volume";
+  const char* longest = "Volume";
+  const int margin = kPanelMargin * zoom;
+  const int cellW = 6 * zoom, gap = 2 * zoom, barH = 10 * zoom;
+  const int barX = margin + (TextWidth(longest) + 8) * zoom;
+  out->width = barX + steps * (cellW + gap) - gap + margin;
+  out->height = kCellHeight * zoom + 2 * margin;
+  out->pixels.assign(static_cast<size_t>(out->width) * out->height, kPanelBackground);
+  const Canvas canvas{out->pixels.data(), out->width, out->height};
+  WriteText(canvas, margin, margin, word, 0xFFFFFF, zoom);
+  const int barY = margin + (kCellHeight * zoom - barH) / 2;
+  for (int i = 0; i < steps; ++i) {
+    // Lit up to the level (grey while muted), dark past it.
+    const uint32_t colour = i >= level ? 0x404040u : mute ? 0x808080u : 0xFFFFFFu;
+    for (int y = barY; y < barY + barH; ++y) {
+      std::fill_n(out->pixels.begin() + static_cast<std::ptrdiff_t>(y) * out->width + barX + i * (cellW + gap), cellW,
+                  colour);
+    }
+  }
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // The real backend: an SDL2 window that shows the software framebuffer (scaled to the window,
-// fullscreen on F11 or Alt+Enter), the message pump with the pause in the background, the OS clocks
-// and frame pacing, and the system message box.
+// fullscreen on F11 or Alt+Enter), the message pump with the pause in the background and on the
+// player's keys, the panels of the window's comforts over the picture, the OS clocks and frame
+// pacing, the best score kept between runs, and the system message box.
 #include <SDL.h>
 
 #include <chrono>
@@ -10,11 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/best_score.h"
 #include "platform/common/game_files.h"
 #include "platform/common/sound.h"
+#include "platform/common/store.h"
 #include "platform/platform.h"
 #include "platform/render/present.h"
 #include "platform/render/render.h"
+#include "platform/sdl/comforts.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
@@ -43,10 +47,20 @@ SDL_Window* window = nullptr;
 SDL_Surface* shownOn = nullptr;
 render::Placement shownAt;
 bool shownAny = false;
-// While the game waits in the background the window shows this instead: the frame dimmed, with
-// "PAUSE" over it. The framebuffer keeps the frame, which comes back on return.
+// While the game waits (in the background, or paused by the player) the window shows this
+// instead: the frame dimmed, with "PAUSE" over it, and the panel of the hold (the controls, or
+// Escape's question). The framebuffer keeps the frame, which comes back on return.
 bool pauseShown = false;
 std::vector<uint32_t> pausePicture;
+// The panel over the playing picture (volume, hint) where it was last put; w 0 when none.
+SDL_Rect playPanelAt{0, 0, 0, 0};
+comforts::Hold shownHold = comforts::Hold::None;
+
+// The edge of the picture where there are bars around it: a dim line one picture pixel thick, just
+// outside the picture.
+constexpr Uint8 kEdgeGrey = 0x38;
+
+best_score::Keeper bestScore;
 
 // When the current frame began: where the last frame wait ended (the deadline it slept until, or
 // the moment it found the deadline passed). A flip leaves its wait pending until the next frame
@@ -150,6 +164,47 @@ render::Area WholeFrameArea(const SDL_Surface* surface, const render::Placement&
   return render::Area{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale};
 }
 
+// The picture in the window, for the comforts' panels: its area, and its pixels' size (1 when it
+// is shown smaller than itself).
+comforts::Picture PictureIn(const SDL_Surface* surface) {
+  const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
+  render::Area shrunk{};
+  if (render::ShrinkToWindow(surface->w, surface->h, &shrunk)) return comforts::Picture{shrunk, 1};
+  return comforts::Picture{render::Area{at.x, at.y, kScreenWidth * at.scale, kScreenHeight * at.scale}, at.scale};
+}
+
+// A new surface holds nothing: black around the picture, with the picture's edge marked (the
+// frame's copy never writes outside the picture, so both stay until the surface changes).
+void ClearAround(SDL_Surface* surface) {
+  SDL_FillRect(surface, nullptr, 0);
+  const comforts::Picture p = PictureIn(surface);
+  const render::Area& a = p.area;
+  const int t = p.zoom;
+  const Uint32 grey = SDL_MapRGB(surface->format, kEdgeGrey, kEdgeGrey, kEdgeGrey);
+  const SDL_Rect sides[4] = {{a.x - t, a.y - t, a.w + 2 * t, t},
+                             {a.x - t, a.y + a.h, a.w + 2 * t, t},
+                             {a.x - t, a.y, t, a.h},
+                             {a.x + a.w, a.y, t, a.h}};
+  // A side with no bar beyond it falls outside the surface and is left out.
+  for (const SDL_Rect& side : sides) {
+    if (side.x >= 0 && side.y >= 0 && side.x + side.w <= surface->w && side.y + side.h <= surface->h) {
+      SDL_FillRect(surface, &side, grey);
+    }
+  }
+}
+
+// Puts a panel into the surface (SDL converts it to the surface's format); gives where it went.
+SDL_Rect PutPanel(SDL_Surface* surface, const comforts::Placed& placed) {
+  const render::Panel& panel = *placed.panel;
+  SDL_Rect to{placed.x, placed.y, panel.width, panel.height};
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(panel.pixels.data()), panel.width,
+                                                         panel.height, 32, panel.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (from == nullptr) return SDL_Rect{0, 0, 0, 0};
+  SDL_BlitSurface(from, nullptr, surface, &to);  // clips `to` to the surface
+  SDL_FreeSurface(from);
+  return to;
+}
+
 // Puts into the window what the framebuffer changed since the last time, and sends that part to
 // the display. Gives false when the window already showed this frame. force: the window lost its
 // picture (or never had one); send it all.
@@ -163,8 +218,9 @@ bool Present(bool force) {
   if (surface != shownOn || at != shownAt) {
     // A new surface holds nothing yet: black around the picture (where there is an around), and
     // all of it sent.
-    if (small || !render::CoversWindow(at, surface->w, surface->h)) SDL_FillRect(surface, nullptr, 0);
+    if (small || !render::CoversWindow(at, surface->w, surface->h)) ClearAround(surface);
     force = true;
+    playPanelAt.w = 0;
   }
   shownOn = surface;
   shownAt = at;
@@ -186,8 +242,8 @@ bool Present(bool force) {
   return true;
 }
 
-// The frame dimmed with "PAUSE" over it, into the window (made once a pause, from the framebuffer,
-// which stays as it is).
+// The frame dimmed with "PAUSE" over it and the hold's panel under it, into the window (the
+// picture made once a pause, from the framebuffer, which stays as it is).
 void ShowPause() {
   if (displayLost) return;
   if (!pauseShown) {
@@ -197,9 +253,38 @@ void ShowPause() {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
-  SDL_FillRect(surface, nullptr, 0);
-  ShowWhole(surface, pausePicture.data(), WholeFrameArea(surface, render::PlaceInWindow(surface->w, surface->h)));
+  ClearAround(surface);
+  const comforts::Picture picture = PictureIn(surface);
+  SDL_Rect rect{picture.area.x, picture.area.y, picture.area.w, picture.area.h};
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pausePicture.data(), kScreenWidth, kScreenHeight, 32,
+                                                          kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (frame != nullptr) {
+    SDL_BlitScaled(frame, nullptr, surface, &rect);
+    SDL_FreeSurface(frame);
+  }
+  PutPanel(surface, comforts::HoldPanel(picture));
+  shownHold = comforts::CurrentHold();
+  SDL_UpdateWindowSurface(window);
   shownOn = nullptr;  // the window's pixels no longer hold the frame
+}
+
+// After a flip: the panel over the playing picture put back where the frame's copy wrote over
+// it, and the frame put back where a panel went away. Nothing to do while none shows.
+void ShowPlayPanel(bool frameSent) {
+  bool changed = false;
+  const bool due = comforts::PlayPanelDue(&changed);
+  if (!due && !changed) return;
+  if (displayLost || shownOn == nullptr) return;
+  if (changed && playPanelAt.w > 0) Present(true);  // the frame under the panel that was there
+  if (!due) {
+    playPanelAt.w = 0;
+    return;
+  }
+  if (!changed && !frameSent) return;  // the panel is still in the window's pixels
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  playPanelAt = PutPanel(surface, comforts::PlayPanel(PictureIn(surface)));
+  if (playPanelAt.w > 0 && playPanelAt.h > 0) SDL_UpdateWindowSurfaceRects(window, &playPanelAt, 1);
 }
 
 // Back from the pause: the frame the window showed before, all of it.
@@ -226,6 +311,15 @@ void Repaint() {
 void ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  comforts::WindowChanged(!full, 0, 0);
+}
+
+// The window's new size, kept for the next start when it is an ordinary window's.
+void KeepWindowSize(int width, int height) {
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return;
+  const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  comforts::WindowChanged(false, maximised ? 0 : width, maximised ? 0 : height);
 }
 
 bool IsFullscreenKey(const SDL_Keysym& key) {
@@ -272,6 +366,7 @@ void HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
+          KeepWindowSize(e.window.data1, e.window.data2);
           if (pauseShown) ShowPause();  // no flip comes to fill it while the game waits
           break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -283,7 +378,10 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat == 0 && IsFullscreenKey(e.key.keysym)) ToggleFullscreen();
-      sdl_input::HandleEvent(e);
+      if (!comforts::OnEvent(e)) sdl_input::HandleEvent(e);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      comforts::OnEvent(e);
       break;
     default:
       sdl_input::HandleEvent(e);
@@ -375,10 +473,14 @@ int PlatformInit() {
     return -1;
   }
 
+  // The player's settings from the last run: the window as it was left, the volume.
+  const comforts::WindowStart kept = comforts::Start();
+  const bool fullscreen = !windowed || kept.fullscreen;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                 (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+                 (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            windowWidth, windowHeight, flags);
+                            kept.width > 0 ? kept.width : windowWidth, kept.height > 0 ? kept.height : windowHeight,
+                            flags);
   if (window == nullptr) {
     Complain(std::string("no window can be opened: ") + SDL_GetError());
     SDL_Quit();
@@ -404,6 +506,9 @@ int PlatformInit() {
 
 int PlatformEnd() {
   if (!started) return -1;
+  bestScore.Check();
+  bestScore.Stop();
+  comforts::End();
   frame_log::Close();
   sound::Shutdown();
   sdl_input::Close();
@@ -426,8 +531,12 @@ int FlipScreen() {
   if (!started) return -1;
   FinishFrameWait();  // two flips with nothing in between are still a refresh apart
   render::EndFrame();
-  frame_log::Flip(Present(false));
+  const bool sent = Present(false);
+  ShowPlayPanel(sent);
+  frame_log::Flip(sent);
   sound::FrameShown();
+  bestScore.Check();
+  comforts::Tick();
   if (frameBegun) {
     waitPending = true;
     nextFrameAt = frameStart + CounterTicks(kRefreshMs);
@@ -443,16 +552,24 @@ int ProcessMessage() {
   if (!started || closed) return -1;
   FinishFrameWait();
   PumpEvents();
-  if (inactive && !closed) {
-    // The whole game waits in the background, its sounds held where they are.
+  if ((inactive || comforts::Holding()) && !closed) {
+    // The whole game waits, in the background or paused by the player, its sounds held where
+    // they are.
     sound::Pause(true);
     ShowPause();
-    while (inactive && !closed) {
+    while ((inactive || comforts::Holding()) && !closed) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, kPausePollMs)) {
-        HandleEvent(e);
-        PumpEvents();
+        sdl_input::BeginPump();
+        // Event by event, so that the game is let go at once on the event that ends the hold (the
+        // second Escape is then still held when the game looks at the keys).
+        do {
+          HandleEvent(e);
+          if (!(inactive || comforts::Holding()) || closed) break;
+          if (comforts::CurrentHold() != shownHold) ShowPause();  // paused, or asking
+        } while (SDL_PollEvent(&e));
       }
+      comforts::Tick();
     }
     EndPause();
     sound::Pause(false);
@@ -484,6 +601,14 @@ void WaitUntilMs(int deadlineMs) {
 }
 
 long long GetWallSeconds() { return static_cast<long long>(std::time(nullptr)); }
+
+// ---- What the game keeps between runs --------------------------------------------------------
+
+void KeepBestScore(int* best) {
+  const std::string file = store::FileIn(store::Kind::Data, "best-score");
+  if (file.empty()) Complain("no home folder: the best score is not kept");
+  bestScore.Start(file, best);
+}
 
 // ---- Message box ---------------------------------------------------------------------------
 
