@@ -2,6 +2,7 @@
 # a hook after every shown frame, and a reader of recorded sound levels. Built with the tests, used
 # by tests and scripts; never installed or packaged.
 if(TARGET platform_sdl)
+  find_package(Threads REQUIRED)
   set(MM2_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR}/../desktop)
   function(mm2_desktop_program name)
     add_executable(${name} ${ARGN} ${MM2_DESKTOP_DIR}/desktop_kit.cpp)
@@ -19,6 +20,14 @@ if(TARGET platform_sdl)
 
   add_executable(audio_levels ${MM2_DESKTOP_DIR}/audio_levels.cpp)
   set_target_properties(audio_levels PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+  # What the window shows through a switch of its size, sampled from the X server (scripts/switch-check).
+  pkg_check_modules(MM2_X11 IMPORTED_TARGET x11 xext)
+  if(MM2_X11_FOUND)
+    add_executable(switch_sampler ${MM2_DESKTOP_DIR}/switch_sampler.cpp)
+    target_link_libraries(switch_sampler PRIVATE PkgConfig::MM2_X11 Threads::Threads)
+    set_target_properties(switch_sampler PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
 endif()
 
 if(TARGET platform_sdl)

@@ -117,9 +117,33 @@ void WatchForLoss(SDL_Window* window, void (*onLost)()) {
   setIo(OnIoError);
 }
 
+bool BlackBehindWindow(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return false;
+  using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
+  using BlackPixelOf = unsigned long (*)(Display*, int);
+  using DefaultScreenOf = int (*)(Display*);
+  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x11, "XChangeWindowAttributes"));
+  auto black = reinterpret_cast<BlackPixelOf>(dlsym(x11, "XBlackPixel"));
+  auto screen = reinterpret_cast<DefaultScreenOf>(dlsym(x11, "XDefaultScreen"));
+  if (change == nullptr || black == nullptr || screen == nullptr) return false;
+  Display* display = info.info.x11.display;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = black(display, screen(display));
+  attributes.bit_gravity = CenterGravity;
+  change(display, info.info.x11.window, CWBackPixel | CWBitGravity, &attributes);
+  return true;
+}
+
 #else
 
 void WatchForLoss(SDL_Window*, void (*)()) {}
+bool BlackBehindWindow(SDL_Window*) { return false; }
 
 #endif
 

@@ -26,4 +26,11 @@ std::string WhyNoWindow();
 // whatever call noticed. Nothing happens on other systems.
 void WatchForLoss(SDL_Window* window, void (*onLost)());
 
+// Where the window system allows it (X11): the window's own background is black, and when the
+// window changes size the system keeps what it shows centred until the game shows the next
+// picture, rather than leaving it in a corner or clearing it. Gives true when the system fills
+// whatever the game has not sent with black by itself (the bars around the picture need not be
+// sent), false where nothing changed.
+bool BlackBehindWindow(SDL_Window* window);
+
 }  // namespace sdl_display

@@ -41,6 +41,10 @@ bool closed = false;
 bool displayLost = false;  // the X server went away: nothing more can be shown or torn down there
 bool inactive = false;
 SDL_Window* window = nullptr;
+// The window system fills with black whatever of the window the game does not send, and keeps the
+// window's picture centred when it changes size (X11): then only the picture need be sent.
+bool blackBehind = false;
+bool resized = false;  // the window changed size in this round of events
 
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
 // the window changes size) and where the frame sits in it.
@@ -54,6 +58,9 @@ bool pauseShown = false;
 std::vector<uint32_t> pausePicture;
 // The panel over the playing picture (volume, hint) where it was last put; w 0 when none.
 SDL_Rect playPanelAt{0, 0, 0, 0};
+// The picture with its edge as last sent whole, and the window's size then (w 0: nothing sent yet).
+SDL_Rect sentEdge{0, 0, 0, 0};
+int sentWidth = 0, sentHeight = 0;
 comforts::Hold shownHold = comforts::Hold::None;
 
 // The edge of the picture where there are bars around it: a dim line one picture pixel thick, just
@@ -193,6 +200,37 @@ void ClearAround(SDL_Surface* surface) {
   }
 }
 
+// The picture with its edge around it, in window pixels.
+SDL_Rect PictureWithEdge(const SDL_Surface* surface) {
+  const comforts::Picture p = PictureIn(surface);
+  return SDL_Rect{p.area.x - p.zoom, p.area.y - p.zoom, p.area.w + 2 * p.zoom, p.area.h + 2 * p.zoom};
+}
+
+// All of the window was sent, the picture laid out for this surface.
+void NoteSentAll(const SDL_Surface* surface) {
+  sentEdge = PictureWithEdge(surface);
+  sentWidth = surface->w;
+  sentHeight = surface->h;
+}
+
+// Sends the whole picture to the display: where the window system keeps the old picture centred
+// on black (blackBehind), only the new picture and its edge, when they cover the old one where it
+// now is; else all of the window.
+void SendWhole(SDL_Surface* surface) {
+  const SDL_Rect edge = PictureWithEdge(surface);
+  const SDL_Rect old{sentEdge.x + (surface->w - sentWidth) / 2, sentEdge.y + (surface->h - sentHeight) / 2, sentEdge.w,
+                     sentEdge.h};
+  SDL_Rect covered{};
+  const bool covers = SDL_IntersectRect(&old, &edge, &covered) && covered.w == old.w && covered.h == old.h;
+  NoteSentAll(surface);
+  const SDL_Rect all{0, 0, surface->w, surface->h};
+  if (blackBehind && covers && SDL_IntersectRect(&edge, &all, &covered)) {
+    SDL_UpdateWindowSurfaceRects(window, &covered, 1);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
+}
+
 // Puts a panel into the surface (SDL converts it to the surface's format); gives where it went.
 SDL_Rect PutPanel(SDL_Surface* surface, const comforts::Placed& placed) {
   const render::Panel& panel = *placed.panel;
@@ -227,13 +265,14 @@ bool Present(bool force) {
   shownAny = true;
   if (small || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
     // A window of another pixel format, or smaller than the frame: SDL converts the whole frame.
+    NoteSentAll(surface);
     return ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
   }
   render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
   render::Area written{};
   const bool changed = render::CopyChanged(target, at, force, &written);
   if (force) {
-    SDL_UpdateWindowSurface(window);
+    SendWhole(surface);
     return true;
   }
   if (!changed) return false;
@@ -265,6 +304,7 @@ void ShowPause() {
   PutPanel(surface, comforts::HoldPanel(picture));
   shownHold = comforts::CurrentHold();
   SDL_UpdateWindowSurface(window);
+  NoteSentAll(surface);
   shownOn = nullptr;  // the window's pixels no longer hold the frame
 }
 
@@ -302,7 +342,7 @@ void Repaint() {
   } else if (!shownAny) {
     return;
   } else if (SDL_GetWindowSurface(window) == shownOn) {
-    SDL_UpdateWindowSurface(window);
+    SendWhole(shownOn);
   } else {
     Present(true);
   }
@@ -367,7 +407,7 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
           KeepWindowSize(e.window.data1, e.window.data2);
-          if (pauseShown) ShowPause();  // no flip comes to fill it while the game waits
+          resized = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           Repaint();
@@ -389,10 +429,23 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+// After a round of events in which the window changed size (often several times): the picture at
+// its new size at once, rather than at the next flip, while the window shows the old one.
+void ShowResized() {
+  if (!resized) return;
+  resized = false;
+  if (pauseShown) {
+    ShowPause();  // no flip comes to fill it while the game waits
+  } else if (shownAny) {
+    ShowPlayPanel(Present(true));
+  }
+}
+
 void PumpEvents() {
   sdl_input::BeginPump();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  ShowResized();
 }
 
 // One line on standard error, under the window's caption: why the game cannot start or goes on no
@@ -488,6 +541,9 @@ int PlatformInit() {
   }
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
+  blackBehind = sdl_display::BlackBehindWindow(window);
+  sentWidth = sentHeight = 0;
+  sentEdge = SDL_Rect{0, 0, 0, 0};
   render::Init();
   SetIconFromShip();
   sound::Init(true);  // without any audio the game runs silent
@@ -568,6 +624,7 @@ int ProcessMessage() {
           if (!(inactive || comforts::Holding()) || closed) break;
           if (comforts::CurrentHold() != shownHold) ShowPause();  // paused, or asking
         } while (SDL_PollEvent(&e));
+        ShowResized();
       }
       comforts::Tick();
     }
