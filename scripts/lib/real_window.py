@@ -5,6 +5,7 @@ finds and focuses its window, presses keys with xdotool, and reads the game's fr
 (MM2_FRAME_LOG) and the CPU time of its threads.
 """
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -32,6 +33,7 @@ class RealWindow:
         self.game = None
         self.window = None
         self.env = None
+        self.home = None
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -45,6 +47,14 @@ class RealWindow:
             raise RuntimeError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + display, SDL_AUDIODRIVER="dummy")
         game_env = dict(self.env)
+        # Files the game keeps go to a folder of this run's own, with settings already there: the
+        # game starts as it does on any start but the first (no hint), at full volume, at 385 x 450.
+        self.home = tempfile.mkdtemp(prefix="mm2-home-")
+        os.makedirs(os.path.join(self.home, "config", "morutemorute2"))
+        with open(os.path.join(self.home, "config", "morutemorute2", "settings"), "w") as f:
+            f.write("volume = 10\n")
+        game_env["XDG_CONFIG_HOME"] = os.path.join(self.home, "config")
+        game_env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
         if self.frame_log:
             game_env["MM2_FRAME_LOG"] = self.frame_log
         self.game = subprocess.Popen([os.path.join(self.build_dir, "morutemorute2")], cwd=self.build_dir,
@@ -107,6 +117,8 @@ class RealWindow:
             if self.xvfb:
                 self.xvfb.terminate()
                 self.xvfb.wait()
+            if getattr(self, "home", None):
+                shutil.rmtree(self.home, ignore_errors=True)
         return False
 
 

@@ -22,6 +22,17 @@ if(TARGET morutemorute2)
   endforeach()
 endif()
 
+# The real window's comforts: pause, Escape asking, volume, settings, the first start's hint, the
+# best score kept.
+if(TARGET morutemorute2 AND TARGET platform_sdl)  # with the aided game and audio_levels (desktop.cmake)
+  foreach(mm2_e2e_case pause escape volume settings first-start best-score)
+    add_test(NAME e2e.comforts.${mm2_e2e_case}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/comforts.sh
+              $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case})
+    set_tests_properties(e2e.comforts.${mm2_e2e_case} PROPERTIES TIMEOUT 120)
+  endforeach()
+endif()
+
 # The Debian package made from the built game, unpacked and started to the title.
 if(TARGET morutemorute2)
   add_test(NAME e2e.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/package.sh ${CMAKE_BINARY_DIR})

@@ -20,12 +20,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: morutemorute2-aided [--god] [--bot] [[--jump FROM:TO] SCENE[:SECONDS]]...\n"
+    "usage: morutemorute2-aided [--god] [--bot] [--raise-best N] [[--jump FROM:TO] SCENE[:SECONDS]]...\n"
     "  runs each SCENE (title, story1..story5, stage1..stage5, ending) in turn in the real window;\n"
-    "  with :SECONDS, presses Escape that many seconds into the scene to go on to the next one\n"
+    "  with :SECONDS, presses Escape (twice) that many seconds into the scene to go on to the next one\n"
     "  --god        energy back to 5 after every frame\n"
     "  --bot        in the stages, holds the shot and keeps under the boss\n"
     "  --jump F:T   in the stage named next, once its clock reaches F it jumps to T\n"
+    "  --raise-best N  the best score rises to N at the 60th frame, as a game over would raise it\n"
     "Prints `SCENE boss down after S s` when a stage's boss falls, `SCENE result R after S s`\n"
     "as each scene ends (seconds since the start).\n";
 
@@ -37,6 +38,7 @@ struct Leg {
 
 struct Options {
   bool god = false, bot = false;
+  int raiseBest = -1;
   std::vector<Leg> legs;
 };
 
@@ -48,6 +50,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.god = true;
     } else if (arg == "--bot") {
       o.bot = true;
+    } else if (arg == "--raise-best" && i + 1 < argc) {
+      o.raiseBest = std::atoi(argv[++i]);
     } else if (arg == "--jump" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%d:%d", &next.jumpFrom, &next.jumpTo) != 2) return false;
     } else {
@@ -75,10 +79,11 @@ int main(int argc, char** argv) {
   Leg leg;
   Uint32 legStart = 0;
   const Uint32 start = SDL_GetTicks();
-  bool jumped = false, bossDown = false;
+  bool jumped = false, bossDown = false, leaving = false;
   desktop::SetFrameHook([&](int frame) {
     const bool inStage = step.scene == Scene::Stage;
     if (o.god && energy < 5) energy = 5;
+    if (frame == 60 && o.raiseBest > hiScore) hiScore = o.raiseBest;
     if (inStage && !jumped && leg.jumpFrom >= 0 && stageSeconds >= leg.jumpFrom) {
       stageSeconds = leg.jumpTo;
       jumped = true;
@@ -88,7 +93,12 @@ int main(int argc, char** argv) {
       bossDown = true;
     }
     if (o.bot) desktop::HoldPad(inStage ? AimPad(frame) : 0);
-    if (leg.seconds > 0 && SDL_GetTicks() - legStart >= static_cast<Uint32>(leg.seconds) * 1000u) {
+    if (!leaving && leg.seconds > 0 && SDL_GetTicks() - legStart >= static_cast<Uint32>(leg.seconds) * 1000u) {
+      leaving = true;
+      // The real window asks at the first Escape and quits at the second (pressed once a leg: a
+      // third would ask again).
+      desktop::HoldKey(SDL_SCANCODE_ESCAPE, true);
+      desktop::HoldKey(SDL_SCANCODE_ESCAPE, false);
       desktop::HoldKey(SDL_SCANCODE_ESCAPE, true);
     }
   });
@@ -96,7 +106,7 @@ int main(int argc, char** argv) {
     leg = next;
     step = leg.step;
     legStart = SDL_GetTicks();
-    jumped = bossDown = false;
+    jumped = bossDown = leaving = false;
     if (step.scene == Scene::Stage) {
       score = 0;
       energy = 5;

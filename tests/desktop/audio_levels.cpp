@@ -1,7 +1,8 @@
 // audio_levels: levels of a recording of the game's sound as SDL's disk audio driver writes it
 // (raw signed 16-bit little-endian stereo at 44.1 kHz): sample frames at full scale, the peak and
-// the loudness (RMS) of the whole and of chosen stretches.
-//   audio_levels FILE.raw [--rms FROM:TO]...     (seconds)
+// the loudness (RMS) of the whole and of chosen stretches, and the stretches of digital silence.
+//   audio_levels FILE.raw [--rms FROM:TO]... [--silences]     (seconds)
+// --silences prints `silence FROM TO` for each run of zero samples of half a second or more.
 // The last line is `clipped N peak -X.X dBFS`.
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,16 @@ struct Range {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: audio_levels FILE.raw [--rms FROM:TO]...\n");
+    std::fprintf(stderr, "usage: audio_levels FILE.raw [--rms FROM:TO]... [--silences]\n");
     return 2;
   }
   std::vector<Range> ranges;
+  bool silences = false;
   for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--silences") {
+      silences = true;
+      continue;
+    }
     Range r{};
     if (std::string_view(argv[i]) != "--rms" || i + 1 >= argc || std::sscanf(argv[++i], "%lf:%lf", &r.from, &r.to) != 2) {
       std::fprintf(stderr, "audio_levels: bad option %s\n", argv[i]);
@@ -71,6 +77,14 @@ int main(int argc, char** argv) {
     double squares = 0;
     for (size_t i = 2 * a; i < 2 * b; ++i) squares += static_cast<double>(samples[i]) * samples[i];
     std::printf("RMS %g-%g s: %.1f dBFS\n", r.from, r.to, rmsDb(squares, b > a ? 2 * (b - a) : 0));
+  }
+  if (silences) {
+    size_t from = 0;
+    for (size_t i = 0; i <= frames; ++i) {
+      if (i < frames && samples[2 * i] == 0 && samples[2 * i + 1] == 0) continue;
+      if (i - from >= kRate / 2) std::printf("silence %.2f %.2f\n", static_cast<double>(from) / kRate, static_cast<double>(i) / kRate);
+      from = i + 1;
+    }
   }
   std::printf("clipped %lld peak %.1f dBFS\n", clipped, Db(peak / 32768.0));
   return 0;

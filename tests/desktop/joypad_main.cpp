@@ -158,6 +158,7 @@ int main() {
 
   size_t at = 0;
   int stepFrame = 0;
+  bool quitting = false;
   desktop::SetFrameHook([&](int) {
     if (energy < 5) energy = 5;  // no enemy may end the test early
     if (at < steps.size()) {
@@ -171,7 +172,13 @@ int main() {
         at = steps.size();
       }
     }
-    if (at >= steps.size()) desktop::HoldKey(SDL_SCANCODE_ESCAPE, true);
+    if (at >= steps.size() && !quitting) {
+      // Escape twice: the real window asks at the first and quits at the second.
+      quitting = true;
+      desktop::HoldKey(SDL_SCANCODE_ESCAPE, true);
+      desktop::HoldKey(SDL_SCANCODE_ESCAPE, false);
+      desktop::HoldKey(SDL_SCANCODE_ESCAPE, true);
+    }
   });
 
   // The scene chain as the game runs it, with the scene known to the hook.

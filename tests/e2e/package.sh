@@ -35,6 +35,7 @@ done
 
 e2e_start_x 640x480
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 # Starts LAUNCHER from the folder FROM, waits for the title, presses Escape: exit code 0.
 title_and_escape() {
@@ -47,7 +48,7 @@ title_and_escape() {
       awk -v b="$(convert "$work/shot.png" -format '%[fx:maxima]' info: 2>/dev/null)" 'BEGIN { exit !(b > 0.5) }'
   }
   wait_for 100 bright || fail "$launcher: the title never showed"
-  xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key Escape
+  xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key Escape Escape  # it asks first
   ended() { ! kill -0 "$pid" 2>/dev/null; }
   wait_for 100 ended || fail "$launcher: still running 10 s after Escape"
   wait "$pid"

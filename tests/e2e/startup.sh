@@ -28,6 +28,7 @@ caption="もるてもるて２"
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo import convert
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"  # what the game keeps: this case's own
 unset SDL_VIDEODRIVER
 
 # Starts the game with no usable display and checks its one line and exit code within 2 s.
@@ -121,7 +122,7 @@ case "$case_name" in
     wait_for_window 150 || fail "no window within 15 s"
     [ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
     wait_for_picture 100 || fail "the screen stays black (brightest value ${bright:-none})"
-    xdotool windowfocus --sync "$window" && xdotool key Escape
+    xdotool windowfocus --sync "$window" && xdotool key Escape Escape  # the first asks, the second quits
     wait_for_exit 100 || fail "still running 10 s after Escape"
     [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
     if grep -qF "File open Error" "$work/game.out"; then fail "the title music beside the program was not found"; fi
@@ -166,7 +167,7 @@ case "$case_name" in
     wait_for_picture 100 || fail "the screen stays black (brightest value ${bright:-none})"
     xdotool windowfocus --sync "$window"
     for _ in $(seq 10); do xdotool key z 2>/dev/null; sleep 0.2; done
-    xdotool key Escape
+    xdotool key Escape Escape  # the first asks, the second quits
     wait_for_exit 100 || fail "still running 10 s after Escape"
     [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
     echo "e2e $case_name: passed (title and story shown without their files, exit code 0)"

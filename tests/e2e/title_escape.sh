@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end check of the real game in a private virtual X display: the window appears with its
-# caption and a picture, and the program ends with exit code 0 on Escape (with and without the
-# MUSIC folder) or on a quit request; with the frame log on, the title's frames are paced a
-# refresh apart and only the frames that changed the picture are sent to the window.
+# caption and a picture, and the program ends with exit code 0 on Escape pressed twice (the first
+# only asks; with and without the MUSIC folder) or on a quit request; with the frame log on, the
+# title's frames are paced a refresh apart and only the frames that changed the picture are sent
+# to the window.
 #
 # Usage: title_escape.sh EXECUTABLE BUILD_DIR CASE
-#   CASE: escape          run from BUILD_DIR, press Escape on the title
+#   CASE: escape          run from BUILD_DIR, press Escape on the title: still running a second
+#                         later (it asks), and Escape again ends it
 #         escape-no-music run from a folder holding only DATA: "    File open Error!!", then Escape
 #         quit-request    run from BUILD_DIR, send SIGTERM (SDL turns it into a quit event)
 #         frame-log       run from BUILD_DIR with MM2_FRAME_LOG for four seconds, then as quit-request
@@ -21,6 +23,9 @@ require_tools Xvfb xdotool import convert
 # ---- A private X server on a display number it picks itself ------------------------------------
 start_xvfb
 export SDL_AUDIODRIVER=dummy
+# What the game keeps goes to this case's own folder; settings there already (not a first start).
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_CONFIG_HOME/morutemorute2" && echo "volume = 10" >"$XDG_CONFIG_HOME/morutemorute2/settings"
 
 # ---- Start the game ----------------------------------------------------------------------------
 run_dir="$build"
@@ -46,6 +51,9 @@ wait_for_picture 100 || fail "the screen stays black (brightest value ${bright:-
 case "$case_name" in
   escape | escape-no-music)
     xdotool windowfocus --sync "$window" || fail "could not focus the window"
+    xdotool key Escape
+    sleep 1
+    kill -0 "$game_pid" 2>/dev/null || fail "the first Escape ended the game; it should only ask"
     xdotool key Escape
     ;;
   quit-request)

@@ -2,12 +2,13 @@
 # End-to-end checks of the real game's window in a private virtual X display, on the title screen
 # (a still picture once its prompt is up):
 #   scale       the window opens at 385 x 450 with the ship as its icon; resized to 800 x 950 it
-#               shows the picture at twice its size, centred on black; at 300 x 300, smaller than
-#               the picture, it shows the whole picture scaled down to 256 x 300, centred
+#               shows the picture at twice its size, centred on black, its edge marked by a dim
+#               line two pixels wide just outside it; at 300 x 300, smaller than the picture, it
+#               shows the whole picture scaled down to 256 x 300, centred, a one-pixel edge beside it
 #   fullscreen  (with a window manager) F11 fills the 1280 x 1024 screen with the picture at twice
 #               its size, centred; Alt+Enter gives back the 385 x 450 window
-#   pause       while another window has the focus the picture is dimmed with "PAUSE" over it; on
-#               return the same picture as before
+#   pause       while another window has the focus the picture is dimmed with "PAUSE" and the
+#               controls over it; on return the same picture as before
 #
 # Usage: window.sh EXECUTABLE BUILD_DIR CASE
 set -uo pipefail
@@ -22,6 +23,9 @@ else
   e2e_start_x 1280x1024
 fi
 export SDL_AUDIODRIVER=dummy
+# What the game keeps goes to this case's own folder; settings there already (not a first start).
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_CONFIG_HOME/morutemorute2" && echo "volume = 10" >"$XDG_CONFIG_HOME/morutemorute2/settings"
 cd "$build" || fail "no build folder"
 spawn "$exe" >"$work/game.out" 2>"$work/game.err"
 game_pid=$spawned
@@ -49,13 +53,18 @@ cp "$work/b.png" "$work/one.png"
 # The expected window: the 1x picture doubled, pixel for pixel, with black around it.
 convert "$work/one.png" -scale 200% "$work/two.png"
 
-# The shot (of the window, or of the screen) holds the doubled picture at X, Y, black around it.
+# The edge's grey (0x38 of 0xFF), as ImageMagick gives a uniform crop's mean.
+edge_grey="0.219608"
+# The shot (of the window, or of the screen) holds the doubled picture at X, Y, the dim edge two
+# pixels wide all around it, and black beyond.
 doubled_at() {
   local shooter="$1" x="$2" y="$3"
   "$shooter" "$work/shot.png" && convert "$work/shot.png" -crop "770x900+$x+$y" +repage "$work/mid.png" &&
     same "$work/mid.png" "$work/two.png" &&
-    [ "$(convert "$work/shot.png" -fill black -draw "rectangle $x,$y $((x + 769)),$((y + 899))" \
-      -format '%[fx:maxima]' info:)" = "0" ]
+    [ "$(convert "$work/shot.png" -fill black -draw "rectangle $((x - 2)),$((y - 2)) $((x + 771)),$((y + 901))" \
+      -format '%[fx:maxima]' info:)" = "0" ] &&
+    [ "$(convert "$work/shot.png" -crop "774x2+$((x - 2))+$((y - 2))" +repage -format '%[fx:mean]' info:)" = "$edge_grey" ] &&
+    [ "$(convert "$work/shot.png" -crop "2x904+$((x + 770))+$((y - 2))" +repage -format '%[fx:mean]' info:)" = "$edge_grey" ]
 }
 
 case "$case_name" in
@@ -71,7 +80,8 @@ case "$case_name" in
     shrunk() {
       shoot "$work/shot.png" || return 1
       local sides middle
-      sides="$(convert "$work/shot.png" -fill black -draw 'rectangle 22,0 277,299' -format '%[fx:maxima]' info:)"
+      sides="$(convert "$work/shot.png" -fill black -draw 'rectangle 21,0 278,299' -format '%[fx:maxima]' info:)"
+      [ "$(convert "$work/shot.png" -crop 1x300+21+0 +repage -format '%[fx:mean]' info:)" = "$edge_grey" ] || return 1
       middle="$(convert "$work/shot.png" -crop 256x300+22+0 +repage -format '%[fx:mean]' info:)"
       [ "$sides" = "0" ] && awk -v m="$middle" -v o="$(mean "$work/one.png")" 'BEGIN { exit !(m > o * 0.8 && m < o * 1.2) }'
     }
@@ -97,12 +107,14 @@ case "$case_name" in
     xdotool windowfocus "$root" 2>/dev/null || fail "could not move the focus away"
     paused() {
       shoot "$work/shot.png" || return 1
-      # Outside the word: the frame at three eighths of its brightness; the word white.
-      local dim word
-      dim="$(convert "$work/shot.png" -fill black -draw 'rectangle 152,209 231,240' -format '%[fx:mean]' info:)"
+      # Above the word: the frame at three eighths of its brightness; the word white; the
+      # controls under it.
+      local dim word controls
+      dim="$(convert "$work/shot.png" -crop 385x200+0+0 +repage -format '%[fx:mean]' info:)"
       word="$(convert "$work/shot.png" -crop 80x32+152+209 +repage -format '%[fx:maxima]' info:)"
-      awk -v d="$dim" -v o="$(mean "$work/before.png")" -v w="$word" \
-        'BEGIN { exit !(d > o * 0.3 && d < o * 0.42 && w == 1) }'
+      controls="$(convert "$work/shot.png" -crop 200x16+92+354 +repage -format '%[fx:maxima]' info:)"
+      awk -v d="$dim" -v o="$(convert "$work/before.png" -crop 385x200+0+0 +repage -format '%[fx:mean]' info:)" \
+        -v w="$word" -v c="$controls" 'BEGIN { exit !(d > o * 0.3 && d < o * 0.42 && w == 1 && c == 1) }'
     }
     wait_for 50 paused || fail "in the background the window does not show the dimmed frame with PAUSE"
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not give the focus back"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command in a private virtual X display of its own (no window manager), with SDL's dummy
-# audio driver, and gives its exit code.
+# audio driver and a folder of its own for what the game keeps, and gives its exit code.
 #
 # Usage: with-x.sh COMMAND [ARGUMENTS...]
 set -uo pipefail
@@ -13,4 +13,5 @@ case_name="$(basename "$1")"
 . "$(dirname "$0")/xlib.sh"
 
 e2e_start_x 640x480
-SDL_AUDIODRIVER=dummy "$@"
+# What the game keeps goes to this run's own folder.
+XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$@"

@@ -169,7 +169,7 @@ Read ReadWhole(const std::string& path, size_t most, std::string* text, std::str
   // O_NONBLOCK: a FIFO or a device put in the file's place is refused, not waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return Read::Missing;
+    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;  // no such file, or no such folder
     *why = std::strerror(errno);
     return Read::Failed;
   }
