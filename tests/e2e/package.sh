@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end check of the Debian package: scripts/package makes it from the built game, it holds
-# the launcher, the executable, every picture and sound, the menu entry and the icon; unpacked into
-# a scratch folder its launcher starts the game to the title (with its music found) from any
-# working directory, and again after the tree is moved and started through a symbolic link.
+# End-to-end check of the Debian package: scripts/package makes it from the built game and finds
+# no error or warning with lintian and none with appstreamcli; it holds the launcher in usr/games,
+# the executable, every picture and sound, the menu entry, the icon, the AppStream metadata, the
+# manual page, the copyright file and the changelog; unpacked into a scratch folder its launcher
+# starts the game to the title (with its music found) from any working directory, and again after
+# the tree is moved and started through a symbolic link.
 #
 # Usage: package.sh BUILD_DIR
 set -uo pipefail
@@ -16,22 +18,25 @@ case_name="package"
 # shellcheck source=tests/e2e/xlib.sh
 . "$(dirname "$0")/xlib.sh"
 
-deb="$("$root/scripts/package" --built "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
-[ -f "$deb" ] || fail "scripts/package did not print the path of a .deb (last line: '$deb')"
+require_tools lintian appstreamcli
+deb="$("$root/scripts/package" --built --check "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
+[ -f "$deb" ] || fail "scripts/package --check did not print the path of a .deb (last line: '$deb'): $(tail -n 20 "$work/package.err")"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2-mixer* ]] || fail "the package does not depend on SDL2_mixer"
 dpkg-deb -x "$deb" "$work/tree" || fail "cannot unpack $deb"
 
 usr="$work/tree/usr"
-for f in bin/morutemorute2 libexec/morutemorute2/morutemorute2 share/applications/morutemorute2.desktop \
-  share/icons/hicolor/64x64/apps/morutemorute2.png share/morutemorute2/MUSIC/pimmo-fly.lzs; do
+for f in games/morutemorute2 lib/games/morutemorute2/morutemorute2 share/applications/morutemorute2.desktop \
+  share/icons/hicolor/64x64/apps/morutemorute2.png share/games/morutemorute2/MUSIC/pimmo-fly.lzs \
+  share/metainfo/org.morutemorute2.morutemorute2.metainfo.xml share/man/man6/morutemorute2.6.gz \
+  share/doc/morutemorute2/copyright share/doc/morutemorute2/changelog.gz; do
   [ -e "$usr/$f" ] || fail "the package has no $f"
 done
 for dir in DATA MUSIC; do
   built="$(cd "$build/$dir" && ls | sort)"
-  packed="$(cd "$usr/share/morutemorute2/$dir" && ls | sort)"
+  packed="$(cd "$usr/share/games/morutemorute2/$dir" && ls | sort)"
   [ "$built" = "$packed" ] || fail "the package's $dir differs from the build's"
 done
-[ -x "$usr/bin/morutemorute2" ] || fail "the launcher cannot be run"
+[ -x "$usr/games/morutemorute2" ] || fail "the launcher cannot be run"
 
 e2e_start_x 640x480
 export SDL_AUDIODRIVER=dummy
@@ -57,9 +62,9 @@ title_and_escape() {
   if grep -q "File open Error" "$work/game.out"; then fail "$launcher: the title music was not found"; fi
 }
 
-title_and_escape "$usr/bin/morutemorute2" /
+title_and_escape "$usr/games/morutemorute2" /
 mkdir -p "$work/elsewhere"
 mv "$work/tree" "$work/moved"
-ln -s "$work/moved/usr/bin/morutemorute2" "$work/elsewhere/mm2"
+ln -s "$work/moved/usr/games/morutemorute2" "$work/elsewhere/mm2"
 title_and_escape "$work/elsewhere/mm2" "$work/elsewhere"
 echo "e2e package: passed ($(basename "$deb"))"
