@@ -21,12 +21,9 @@ namespace fs = std::filesystem;
 using simtest::Lines;
 using simtest::OutDir;
 using simtest::ReadFile;
+using simtest::WriteFile;
 using simtest::RunSim;
 
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
 
 TEST(BestScoreFile, OnlyDigitsAndANewlineInRangeAreAScore) {
   struct Case {

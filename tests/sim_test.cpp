@@ -19,13 +19,10 @@ namespace fs = std::filesystem;
 using simtest::Lines;
 using simtest::OutDir;
 using simtest::ReadFile;
+using simtest::WriteFile;
 using simtest::RunSim;
 using simtest::SimRun;
 
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
 
 // The value of an integer key of one trace line.
 int Field(const std::string& line, const std::string& key) {

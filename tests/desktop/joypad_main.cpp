@@ -3,7 +3,8 @@
 // plugged in from the start: its button 1 starts the game on the title and turns each page of the
 // first story; in stage 1 its stick moves the ship (not inside the dead zone), its hat moves it and
 // button 1 shoots. It is pulled out while held, and a game controller is plugged in: picked up at
-// once, its stick, d-pad and A button steer and shoot, until it is pulled out too. Run it in an X
+// once, its stick, d-pad and A button steer and shoot, its Start button pauses the game and goes
+// on, until it is pulled out too. Run it in an X
 // display of its own (the window takes the focus). Exit code 0 when every check holds.
 // This file defines main itself: SDL must not rename it (it would on Windows).
 #define SDL_MAIN_HANDLED
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/desktop_kit.h"
@@ -67,6 +69,8 @@ int main() {
   std::vector<std::string> failures;
   VirtualPad stick, controller;
   int x0 = 0, y0 = 0, presses = 0, shotsBefore = 0;
+  Uint32 pausedAt = 0;
+  std::thread resumer;
 
   // The raw joystick is there before the game starts.
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
@@ -149,7 +153,30 @@ int main() {
          button(controller, SDL_CONTROLLER_BUTTON_A, true);
          return padNow == kPadShot && ActiveShots() > shotsBefore;
        }},
+      {"its Start button pauses the game (no frame) until pressed again", 2, [&](int f) {
+         if (f == 0) {
+           button(controller, SDL_CONTROLLER_BUTTON_A, false);
+           return false;
+         }
+         if (f == 1) {
+           // Pressed and let go now; pressed again half a second later, from another thread,
+           // while the game waits in its message pump.
+           pausedAt = SDL_GetTicks();
+           button(controller, SDL_CONTROLLER_BUTTON_START, true);
+           resumer = std::thread([&] {
+             SDL_Delay(60);
+             button(controller, SDL_CONTROLLER_BUTTON_START, false);
+             SDL_Delay(500);
+             button(controller, SDL_CONTROLLER_BUTTON_START, true);
+             SDL_Delay(60);
+             button(controller, SDL_CONTROLLER_BUTTON_START, false);
+           });
+           return false;
+         }
+         return SDL_GetTicks() - pausedAt >= 500;  // the very next frame came after the pause
+       }},
       {"pulled out, the controller lets go too", 30, [&](int f) {
+         if (f == 0 && resumer.joinable()) resumer.join();
          if (f == 0) axes(controller, 0, 32767);
          if (f == 3) Pull(controller), mark();
          return f > 6 && padNow == 0 && playerY == y0;

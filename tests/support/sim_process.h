@@ -52,6 +52,11 @@ inline std::string ReadFile(const fs::path& p) {
   return all.str();
 }
 
+inline void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
 inline std::string ReadText(const fs::path& p) {
   std::ifstream in(p);
   std::ostringstream all;
