@@ -3,7 +3,6 @@
 #include "platform/sdl/comforts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@ struct State {
   settings::Settings kept;     // as the file holds them (or would, once written)
   settings::Settings current;  // as they are now
   std::string file;
+  bool fileMissing = false;  // the first start: written even with nothing changed
   bool changed = false;
   Uint32 changedAt = 0;
   bool complained = false;  // about a failed write, once
@@ -46,7 +46,7 @@ struct State {
   bool hint = false;
   Uint32 hintFrom = 0;
   int lastPlayVersion = 0;
-  int playVersion = 0;  // counts changes of the volume panel's content
+  int playVersion = 0;  // counts changes of the panel over the playing picture (volume, hint)
 
   // Panels made at a zoom, made again when it or their content changes.
   render::Panel controls, question, hintPanel, volume;
@@ -67,7 +67,7 @@ void ApplyVolume() {
 
 void Changed() {
   State& s = S();
-  s.changed = s.current != s.kept;
+  s.changed = s.fileMissing || s.current != s.kept;
   s.changedAt = SDL_GetTicks();
 }
 
@@ -86,6 +86,7 @@ void WriteSettings() {
       &why);
   if (result == store::Write::Written) {
     s.kept = next;
+    s.fileMissing = false;
   } else if (!s.complained) {
     s.complained = true;
     std::fprintf(stderr, "morutemorute2: the settings cannot be kept in %s (%s); the game plays on\n", s.file.c_str(),
@@ -110,7 +111,9 @@ void StepVolume(int by) {
   ShowVolume();
 }
 
-bool IsKey(const SDL_Keysym& k, SDL_Keycode a, SDL_Keycode b = SDLK_UNKNOWN) { return k.sym == a || k.sym == b; }
+bool IsKey(const SDL_Keysym& k, SDL_Keycode a, SDL_Keycode b = SDLK_UNKNOWN) {
+  return k.sym == a || (b != SDLK_UNKNOWN && k.sym == b);
+}
 
 bool OnKeyDown(const SDL_Keysym& k) {
   State& s = S();
@@ -188,7 +191,7 @@ WindowStart Start() {
                    s.file.c_str(), why.c_str());
     }
     // The first start: the hint shows, and the settings file is written so that it shows once.
-    s.hint = read == store::Read::Missing;
+    s.hint = s.fileMissing = read == store::Read::Missing;
     s.hintFrom = SDL_GetTicks();
     if (s.hint) ++s.playVersion;
     s.changed = true;
