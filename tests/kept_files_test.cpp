@@ -10,6 +10,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include "platform/common/best_score.h"
 #include "platform/common/settings.h"
 #include "platform/common/store.h"
@@ -171,6 +177,24 @@ TEST_F(StoreTest, RaisesAtTheSameMomentKeepTheHighest) {
     EXPECT_EQ(ReadFile(file), best_score::Format(highest)) << "round " << round;
   }
 }
+
+#ifndef _WIN32
+// A game stopped in the middle of a write (held in a debugger) keeps its lock: another game gives
+// up on its write after a while, says why, and plays on, rather than freezing.
+TEST_F(StoreTest, AWriteGivesUpOnALockHeldForSeconds) {
+  const fs::path file = dir_ / "kept";
+  std::string why;
+  ASSERT_EQ(store::Update(file.string(), 16, WriteText("1\n"), &why), store::Write::Written);
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  EXPECT_EQ(store::Update(file.string(), 16, WriteText("2\n"), &why), store::Write::Failed);
+  EXPECT_NE(why.find("lock"), std::string::npos) << why;
+  close(folder);
+  EXPECT_EQ(ReadFile(file), "1\n");
+  EXPECT_EQ(store::Update(file.string(), 16, WriteText("2\n"), &why), store::Write::Written);
+}
+#endif
 
 // ---- The runner's --best-score: stage 2 with one energy left ends in a game over within 500
 // frames, which raises the best score to the score of 5000.

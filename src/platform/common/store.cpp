@@ -24,6 +24,10 @@ namespace store {
 namespace {
 
 constexpr const char* kGameFolder = "morutemorute2";
+// How long a write waits for another game's write to end: far longer than any write takes, short
+// enough that a game stopped in the middle of one (in a debugger) never freezes another.
+constexpr int kLockWaitMs = 2000;
+constexpr int kLockPollMs = 5;
 
 // Called after every file the store has written and renamed into place. The browser build's
 // storage lives in memory until it is synced to the browser's database: that sync goes here.
@@ -72,16 +76,20 @@ class Lock {
  public:
   explicit Lock(const std::string& /*folder*/) {
     mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\morutemorute2-store");
-    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 10000);
+    if (mutex_ == nullptr) return;
+    const DWORD got = WaitForSingleObject(mutex_, static_cast<DWORD>(kLockWaitMs));
+    held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
   }
   ~Lock() {
     if (mutex_ == nullptr) return;
-    ReleaseMutex(mutex_);
+    if (held_) ReleaseMutex(mutex_);
     CloseHandle(mutex_);
   }
+  bool Held() const { return held_; }
 
  private:
   HANDLE mutex_ = nullptr;
+  bool held_ = false;
 };
 
 Read ReadWhole(const std::string& path, size_t most, std::string* text, std::string* why) {
@@ -150,19 +158,30 @@ class Lock {
  public:
   explicit Lock(const std::string& folder) {
     fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) {
-      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    held_ = fd_ < 0;  // a folder that cannot be opened: nothing to take turns through
+    if (fd_ < 0) return;
+    for (int waited = 0; waited <= kLockWaitMs; waited += kLockPollMs) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
       }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        held_ = true;  // a file system without locks: nothing to take turns through
+        return;
+      }
+      usleep(kLockPollMs * 1000);
     }
   }
   ~Lock() {
     if (fd_ >= 0) close(fd_);  // lets go of the lock
   }
+  bool Held() const { return held_; }
   // The folder, for flushing its entries after a rename (-1 when it could not be opened).
   int Fd() const { return fd_; }
 
  private:
   int fd_ = -1;
+  bool held_ = false;
 };
 
 Read ReadWhole(const std::string& path, size_t most, std::string* text, std::string* why) {
@@ -272,6 +291,10 @@ Write Update(const std::string& path, size_t most, const Make& make, std::string
   const std::string folder = FolderOf(path);
   if (!MakeFolders(folder, why)) return Write::Failed;
   const Lock lock(folder);
+  if (!lock.Held()) {
+    *why = "another game has held its lock on the folder for seconds";
+    return Write::Failed;
+  }
   std::string current, readWhy;
   const Read state = ReadWhole(path, most, &current, &readWhy);
   std::string next;
