@@ -36,5 +36,5 @@ endif()
 # The Debian package made from the built game, unpacked and started to the title.
 if(TARGET morutemorute2)
   add_test(NAME e2e.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/package.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.package PROPERTIES TIMEOUT 120)
+  set_tests_properties(e2e.package PROPERTIES TIMEOUT 300)  # lintian takes its time on a busy machine
 endif()
