@@ -1,9 +1,15 @@
 // The real backend: an SDL2 window that shows the software framebuffer (scaled to the window,
 // fullscreen on F11 or Alt+Enter), the message pump with the pause in the background, the OS clocks
-// and frame pacing, and the system message box.
+// and frame pacing, and the system message box. In a web browser the window is the page's canvas,
+// and every wait gives the browser back its control until the wait is over.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -15,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/render/present.h"
 #include "platform/render/render.h"
+#include "platform/sdl/browser.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
@@ -36,6 +43,7 @@ bool started = false;
 bool closed = false;
 bool displayLost = false;  // the X server went away: nothing more can be shown or torn down there
 bool inactive = false;
+bool hidden = false;  // a browser tab in the background (a window that lost the focus is inactive)
 SDL_Window* window = nullptr;
 
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
@@ -80,6 +88,12 @@ Uint64 CounterTicks(double ms) {
 // last stretch is a spin).
 void SleepUntil(Uint64 deadline) {
   double left = MsUntil(deadline);
+#ifdef __EMSCRIPTEN__
+  // The page's timers end a little after their time, in whole milliseconds: the sleep is rounded
+  // up rather than followed by a spin, which would hold the browser. The frame still begins at its
+  // deadline, so the small lateness does not add up.
+  if (left > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+#else
   if (left > kFinalStretchMs) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - kFinalStretchMs));
   }
@@ -88,6 +102,7 @@ void SleepUntil(Uint64 deadline) {
       // the last stretch, spinning
     }
   }
+#endif
 }
 
 // The millisecond clock is the performance counter counted from its first reading, so the moment a
@@ -229,9 +244,16 @@ void ToggleFullscreen() {
 }
 
 bool IsFullscreenKey(const SDL_Keysym& key) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page makes itself fullscreen, as a browser allows only in its key's own
+  // event.
+  (void)key;
+  return false;
+#else
   if (key.scancode == SDL_SCANCODE_F11) return true;
   const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
   return enter && (key.mod & KMOD_ALT) != 0;
+#endif
 }
 
 // The ship picture, twice its size, as the window's icon (black is see-through, as in the game).
@@ -270,6 +292,16 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           inactive = false;
           break;
+#ifdef __EMSCRIPTEN__
+        // A tab in the background is hidden, and may still have the focus.
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden = true;
+          sdl_input::ReleaseAllKeys();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden = false;
+          break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
           if (pauseShown) ShowPause();  // no flip comes to fill it while the game waits
@@ -375,7 +407,13 @@ int PlatformInit() {
     return -1;
   }
 
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+#ifdef __EMSCRIPTEN__
+  // The canvas keeps the frame's own size; the page scales it to the browser's window.
+  constexpr Uint32 kResizable = 0;
+#else
+  constexpr Uint32 kResizable = SDL_WINDOW_RESIZABLE;
+#endif
+  Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
                  (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             windowWidth, windowHeight, flags);
@@ -394,6 +432,7 @@ int PlatformInit() {
   sdl_input::ReleaseAllKeys();
   closed = false;
   inactive = false;
+  hidden = false;
   frameBegun = false;
   waitPending = false;
   started = true;
@@ -426,7 +465,10 @@ int FlipScreen() {
   if (!started) return -1;
   FinishFrameWait();  // two flips with nothing in between are still a refresh apart
   render::EndFrame();
-  frame_log::Flip(Present(false));
+  const bool shown = Present(false);
+  frame_log::Flip(shown);
+  browser::FrameFlipped(shown);
+  browser::ChoiceShown(sdl_input::TakeChoiceAsked());
   sound::FrameShown();
   if (frameBegun) {
     waitPending = true;
@@ -443,16 +485,22 @@ int ProcessMessage() {
   if (!started || closed) return -1;
   FinishFrameWait();
   PumpEvents();
-  if (inactive && !closed) {
+  if ((inactive || hidden) && !closed) {
     // The whole game waits in the background, its sounds held where they are.
     sound::Pause(true);
     ShowPause();
-    while (inactive && !closed) {
+    while ((inactive || hidden) && !closed) {
+#ifdef __EMSCRIPTEN__
+      // The page's events come only while the browser has control.
+      emscripten_sleep(kPausePollMs);
+      PumpEvents();
+#else
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, kPausePollMs)) {
         HandleEvent(e);
         PumpEvents();
       }
+#endif
     }
     EndPause();
     sound::Pause(false);
