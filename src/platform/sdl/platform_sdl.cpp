@@ -68,9 +68,11 @@ Uint64 nextFrameAt = 0;
 // How a wait ends: sleeps on Windows are whole milliseconds at best, so there the last stretch is a
 // spin; elsewhere one sleep ends within a tenth of a millisecond or so, and frames are scheduled
 // from the deadline rather than from the moment the sleep ended, so that lateness never adds up.
-#ifdef _WIN32
+// (A browser's sleeps are whole milliseconds too, and there a spin would hold the page: see
+// SleepUntil.)
+#if defined(_WIN32)
 constexpr double kFinalStretchMs = 1.5;
-#else
+#elif !defined(__EMSCRIPTEN__)
 constexpr double kFinalStretchMs = 0.0;
 #endif
 
@@ -102,6 +104,16 @@ void SleepUntil(Uint64 deadline) {
       // the last stretch, spinning
     }
   }
+#endif
+}
+
+// A short sleep between two looks at the messages. In a browser it gives the page its control back
+// until it is over (SDL's own waits do not, there: see PlatformInit).
+void Nap(Uint32 ms) {
+#ifdef __EMSCRIPTEN__
+  emscripten_sleep(ms);
+#else
+  SDL_Delay(ms);
 #endif
 }
 
@@ -386,6 +398,12 @@ int PlatformInit() {
   // and no texture in between. (Mesa's software GL under a bare X server can also stall for good
   // in a buffer swap.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+  // In a browser only the backend's own waits give the page its control back (the frame wait, the
+  // pause, WaitMs): SDL's would also after every picture shown, and from within calls the browser
+  // build does not prepare for that.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   sdl_display::SkipDriversThatCannotConnect();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Complain(std::string("no window can be opened: ") + SDL_GetError() + " (" + sdl_display::DisplayVariables() + ")");
@@ -492,7 +510,7 @@ int ProcessMessage() {
     while ((inactive || hidden) && !closed) {
 #ifdef __EMSCRIPTEN__
       // The page's events come only while the browser has control.
-      emscripten_sleep(kPausePollMs);
+      Nap(kPausePollMs);
       PumpEvents();
 #else
       SDL_Event e;
@@ -516,7 +534,7 @@ int WaitMs(int ms) {
     PumpEvents();
     if (closed) return -1;
     if (ElapsedMs() - start >= ms) return 0;
-    SDL_Delay(1);
+    Nap(1);
   }
 }
 
