@@ -44,8 +44,12 @@ add_executable(morutemorute2-without-asyncify EXCLUDE_FROM_ALL src/shell/main.cp
 target_link_libraries(morutemorute2-without-asyncify PRIVATE game platform_sdl)
 target_link_options(morutemorute2-without-asyncify PRIVATE ${MM2_WEB_GAME_LINK_OPTIONS})
 
-# Compiled at start-up without fetch(), which node 18 and later have but cannot use on a file path.
+# Compiled at start-up without fetch(), which node 18 and later have but cannot use on a file path;
+# with a silent sound device for SDL's browser audio (web/node-audio.js).
+file(WRITE ${CMAKE_BINARY_DIR}/node-library-functions.json "[\"$dynCall\"]\n")
 foreach(tool morutemorute2-sim trig_check)
   target_link_options(${tool} PRIVATE ${MM2_WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-    -sWASM_ASYNC_COMPILATION=0)
+    -sWASM_ASYNC_COMPILATION=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/node-library-functions.json
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-audio.js")
+  set_property(TARGET ${tool} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-audio.js)
 endforeach()
