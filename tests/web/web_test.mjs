@@ -362,6 +362,22 @@ try {
     }
   }
 
+  // ---- The continue offer: left alone, the ship is lost; Y and N show as words, and a tap on Y
+  // plays the stage again.
+  if (inStage) {
+    const shown = `getComputedStyle(document.getElementById('choice')).display === 'flex'`;
+    await check('on a phone the continue offer shows Y and N to tap, and a tap on Y plays again', async () => {
+      if (await page.eval(shown)) throw new Error('the words show before the offer');
+      await page.waitFor(shown, 150, 'the continue offer (the ship left alone until it is lost)');
+      await screenshot(page, 'phone-continue.png');
+      const r = await page.eval(`(() => { const r = document.querySelector('#choice button[data-key="28"]').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+      await tap(page, r[0], r[1]);
+      await page.waitFor(`!(${shown})`, 10, 'the words going once Y is tapped');
+      await waitFrames(page, 30);
+      if (!((await page.eval(`__t.hudShare(${JSON.stringify(stageUrl)})`)) > 0.95)) throw new Error('no stage after Y');
+    });
+  }
+
   await check('no errors on the console', async () => {
     if (errors.length) throw new Error(errors.slice(0, 5).join(' | '));
   });
