@@ -7,9 +7,13 @@
 #    writing the working directory's real files.
 # The libraries are static, so SDL2_image's own (libpng, zlib) are linked too, by their files: emcc
 # would take -lSDL2_mixer and the like for its own downloadable versions.
-find_library(MM2_PNG_LIBRARY png16 REQUIRED)
-find_library(MM2_ZLIB_LIBRARY z REQUIRED)
-target_link_libraries(platform_common PUBLIC ${MM2_PNG_LIBRARY} ${MM2_ZLIB_LIBRARY})
+# (With the libraries' headers alone, scripts/web-build --compile-only, there are none: nothing is
+# linked then.)
+find_library(MM2_PNG_LIBRARY png16)
+find_library(MM2_ZLIB_LIBRARY z)
+if(MM2_PNG_LIBRARY AND MM2_ZLIB_LIBRARY)
+  target_link_libraries(platform_common PUBLIC ${MM2_PNG_LIBRARY} ${MM2_ZLIB_LIBRARY})
+endif()
 
 set(MM2_WEB_COMMON_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sSTACK_OVERFLOW_CHECK=0)
 
