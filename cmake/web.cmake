@@ -42,16 +42,21 @@ target_link_options(morutemorute2 PRIVATE ${MM2_WEB_GAME_LINK_OPTIONS} ${MM2_WEB
   "SHELL:--preload-file ${MM2_HOST_BUILD}/DATA@/DATA"
   "SHELL:--preload-file ${MM2_HOST_BUILD}/MUSIC@/MUSIC")
 
-# The same game without Asyncify, only to weigh what Asyncify adds to the .wasm (scripts/web-build
-# --asyncify-cost): it cannot run, as its waits never give the browser its control back.
+# What Asyncify costs (scripts/web-build --asyncify-cost): the same game without it, only to be
+# weighed (it cannot run, as its waits never give the browser its control back), and the runner with
+# it, to be timed against the runner without (the same changes to the game's code, which calls
+# through pointers; the runner itself never waits).
 add_executable(morutemorute2-without-asyncify EXCLUDE_FROM_ALL src/shell/main.cpp)
 target_link_libraries(morutemorute2-without-asyncify PRIVATE game platform_sdl)
 target_link_options(morutemorute2-without-asyncify PRIVATE ${MM2_WEB_GAME_LINK_OPTIONS})
+add_executable(morutemorute2-sim-with-asyncify EXCLUDE_FROM_ALL ${SIM_SOURCES})
+target_link_libraries(morutemorute2-sim-with-asyncify PRIVATE game platform_headless)
 
 # Compiled at start-up without fetch(), which node 18 and later have but cannot use on a file path;
 # with a silent sound device for SDL's browser audio (web/node-audio.js).
 file(WRITE ${CMAKE_BINARY_DIR}/node-library-functions.json "[\"$dynCall\"]\n")
-foreach(tool morutemorute2-sim trig_check)
+target_link_options(morutemorute2-sim-with-asyncify PRIVATE ${MM2_WEB_ASYNCIFY_OPTIONS})
+foreach(tool morutemorute2-sim morutemorute2-sim-with-asyncify trig_check)
   target_link_options(${tool} PRIVATE ${MM2_WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/node-library-functions.json
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-audio.js")
