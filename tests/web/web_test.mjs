@@ -45,6 +45,7 @@ const KEYS = {
   left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
   up: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
   right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
+  f11: { key: 'F11', code: 'F11', windowsVirtualKeyCode: 122 },
 };
 async function keyDown(page, k) { await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...KEYS[k] }); }
 async function keyUp(page, k) {
@@ -254,6 +255,21 @@ try {
     if (r[2] !== 770 || r[3] !== 900 || Math.abs(r[0] - 65) > 1 || Math.abs(r[1] - 50) > 1) throw new Error(`at ${r}`);
   });
 
+  await check('F11 and the button switch fullscreen on and off', async () => {
+    const isFull = () => page.eval('!!document.fullscreenElement');
+    const seen = [];
+    for (let i = 0; i < 2; ++i) { await press(page, 'f11'); await sleep(300); seen.push(await isFull()); }
+    const r = await page.eval(`(() => { const r = document.getElementById('full').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    for (let i = 0; i < 2; ++i) {
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await page.send('Input.dispatchMouseEvent', { type, x: r[0], y: r[1], button: 'left', clickCount: 1 });
+      }
+      await sleep(300);
+      seen.push(await isFull());
+    }
+    if (seen.join() !== 'true,false,true,false') throw new Error(`fullscreen after each: ${seen.join(', ')}`);
+  });
+
   // ---- Z presses reach stage 1; the arrows move the ship.
   let inStage = await check('Z presses reach stage 1', async () => {
     const presses = await reachStage(page, stageUrl, () => press(page, 'z'));
@@ -335,6 +351,31 @@ try {
     await press(blocked, 'space');
     await waitFrames(blocked, 60, 'frames without storage');
     await blocked.send('Page.close').catch(() => {});
+  });
+
+  // ---- A joypad, through the browser's Gamepad API (a stand-in pad, whose button 1 the test
+  // presses): it starts the game from the title.
+  await check('joypad button 1 starts the game from the title', async () => {
+    const padPage = await browser.newPage();
+    await padPage.send('Page.enable');
+    await padPage.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: 'stand-in pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons, timestamp: 1 };
+      navigator.getGamepads = () => [pad, null, null, null];
+      window.__pad = pad;
+    })();` });
+    await open(padPage, 600, 700, false);
+    await press(padPage, 'space');
+    await waitFrames(padPage, 130, 'the title with its prompt');
+    const title = await padPage.eval('__t.brightness()');
+    await padPage.eval(`__pad.buttons[0] = { pressed: true, touched: true, value: 1 }; __pad.timestamp++; true`);
+    await waitFrames(padPage, 10);
+    await padPage.eval(`__pad.buttons[0] = { pressed: false, touched: false, value: 0 }; __pad.timestamp++; true`);
+    await waitFrames(padPage, 20);
+    const after = await padPage.eval('__t.brightness()');
+    await padPage.send('Page.close').catch(() => {});
+    if (!(Math.abs(after - title) > 5)) throw new Error(`still the title (brightness ${title.toFixed(1)} -> ${after.toFixed(1)})`);
+    return `brightness ${title.toFixed(1)} -> ${after.toFixed(1)}`;
   });
 
   // ---- A phone: touch starts the game, taps turn the pages, a drag steers.
