@@ -32,12 +32,7 @@ long double QuadAtan2(double y, double x) { return atan2l(y, x); }
 
 #else
 
-// libquadmath's own declarations, without its header (which only GCC's include folder holds).
-extern "C" {
-__float128 sinq(__float128);
-__float128 cosq(__float128);
-__float128 atan2q(__float128, __float128);
-}
+#include "platform/common/quadmath.h"
 
 namespace {
 __float128 QuadSin(double x) { return sinq(x); }
