@@ -51,11 +51,11 @@ target_link_libraries(morutemorute2-without-asyncify PRIVATE game platform_sdl)
 target_link_options(morutemorute2-without-asyncify PRIVATE ${MM2_WEB_GAME_LINK_OPTIONS})
 add_executable(morutemorute2-sim-with-asyncify EXCLUDE_FROM_ALL ${SIM_SOURCES})
 target_link_libraries(morutemorute2-sim-with-asyncify PRIVATE game platform_headless)
+target_link_options(morutemorute2-sim-with-asyncify PRIVATE ${MM2_WEB_ASYNCIFY_OPTIONS})
 
 # Compiled at start-up without fetch(), which node 18 and later have but cannot use on a file path;
 # with a silent sound device for SDL's browser audio (web/node-audio.js).
 file(WRITE ${CMAKE_BINARY_DIR}/node-library-functions.json "[\"$dynCall\"]\n")
-target_link_options(morutemorute2-sim-with-asyncify PRIVATE ${MM2_WEB_ASYNCIFY_OPTIONS})
 foreach(tool morutemorute2-sim morutemorute2-sim-with-asyncify trig_check)
   target_link_options(${tool} PRIVATE ${MM2_WEB_COMMON_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/node-library-functions.json

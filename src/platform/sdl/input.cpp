@@ -88,7 +88,8 @@ bool IsTouchScreen(SDL_TouchID id) {
 
 void OnFinger(const SDL_TouchFingerEvent& finger) {
   if (!IsTouchScreen(finger.touchId)) return;
-  // Where it is, in the game's pixels.
+  // Where it is, in the game's pixels across the window (the page hands fingers over measured
+  // across the picture).
   const float x = finger.x * kScreenWidth, y = finger.y * kScreenHeight;
   if (finger.type == SDL_FINGERDOWN) {
     stick.Down(finger.fingerId, x, y);
