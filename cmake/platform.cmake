@@ -45,6 +45,7 @@ set(MM2_PLATFORM_COMMON_SOURCES
   ${MM2_PLATFORM_DIR}/common/sound.cpp
   ${MM2_PLATFORM_DIR}/common/settings.cpp
   ${MM2_PLATFORM_DIR}/common/sound_probe.cpp
+  ${MM2_PLATFORM_DIR}/common/storage_sync.cpp
   ${MM2_PLATFORM_DIR}/common/store.cpp
   ${MM2_PLATFORM_DIR}/common/trig.cpp
   ${MM2_PLATFORM_DIR}/render/frame.cpp
@@ -66,10 +67,12 @@ target_link_libraries(platform_headless PUBLIC platform_common)
 
 # ---- SDL: the real window, audio and input -------------------------------------------------------
 set(MM2_PLATFORM_SDL_SOURCES
+  ${MM2_PLATFORM_DIR}/sdl/browser.cpp
   ${MM2_PLATFORM_DIR}/sdl/comforts.cpp
   ${MM2_PLATFORM_DIR}/sdl/display_check.cpp
   ${MM2_PLATFORM_DIR}/sdl/frame_log.cpp
   ${MM2_PLATFORM_DIR}/sdl/input.cpp
-  ${MM2_PLATFORM_DIR}/sdl/platform_sdl.cpp)
+  ${MM2_PLATFORM_DIR}/sdl/platform_sdl.cpp
+  ${MM2_PLATFORM_DIR}/sdl/touch.cpp)
 add_library(platform_sdl STATIC ${MM2_PLATFORM_SDL_SOURCES})
 target_link_libraries(platform_sdl PUBLIC platform_common ${CMAKE_DL_LIBS})  # dlopen: Xlib's handlers

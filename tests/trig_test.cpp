@@ -9,11 +9,7 @@
 #include "platform/platform.h"
 
 #if !defined(__GLIBC__)
-extern "C" {
-__float128 sinq(__float128);
-__float128 cosq(__float128);
-__float128 atan2q(__float128, __float128);
-}
+#include "platform/common/quadmath.h"
 #endif
 
 namespace {

@@ -27,6 +27,15 @@
 
 namespace {
 
+// The driver of a silent device: SDL's dummy driver, which runs on a thread of its own; in
+// WebAssembly (no threads here) the browser's own driver, to which the node programs give a silent
+// device (web/node-audio.js).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kSilentDriver = "emscripten";
+#else
+constexpr const char* kSilentDriver = "dummy";
+#endif
+
 constexpr int kMixFrequency = 44100;
 constexpr int kMixChannels = 2;           // stereo
 constexpr int kMixChunkSize = 1024;       // samples per device callback
@@ -306,9 +315,9 @@ bool Init(bool realDevice) {
     opened = OpenMixer();
   }
   if (!opened) {
-    // No device (or none wanted): the dummy driver still decodes and "plays", so the game runs
+    // No device (or none wanted): a silent driver still decodes and "plays", so the game runs
     // silent rather than losing the sounds whose absence it treats as an error.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kSilentDriver, SDL_HINT_OVERRIDE);
     opened = OpenMixer();
   }
   if (!opened) {

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/common/storage_sync.h"
+
 namespace store {
 namespace {
 
@@ -30,8 +32,8 @@ constexpr int kLockWaitMs = 2000;
 constexpr int kLockPollMs = 5;
 
 // Called after every file the store has written and renamed into place. The browser build's
-// storage lives in memory until it is synced to the browser's database: that sync goes here.
-void Written(const std::string& /*folder*/) {}
+// storage lives in memory until it is synced to the browser's database.
+void Written(const std::string& /*folder*/) { storage_sync::FileWritten(); }
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");

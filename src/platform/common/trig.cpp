@@ -1,8 +1,10 @@
 // The game's sin, cos and atan2. With glibc they are glibc's own, bit for bit what the game has
 // always computed on Linux. Other C libraries (MinGW's uses the x87 instructions, hundreds of
 // thousands of units in the last place off next to multiples of pi/2) get the answer worked out in
-// quad precision (GCC's software libquadmath, the same code everywhere) and rounded to double: the
-// correctly rounded result, which is what glibc gives for every input the game was seen to use.
+// quad precision and rounded to double: the correctly rounded result, which is what glibc gives for
+// every input the game was seen to use. Where long double is itself IEEE quad precision (done in
+// software on WebAssembly) that is the C library's long double functions; elsewhere GCC's software
+// libquadmath, the same code everywhere.
 #include "platform/platform.h"
 
 #if defined(__GLIBC__)
@@ -15,15 +17,30 @@ double Atan2(double y, double x) { return std::atan2(y, x); }
 
 #else
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
-// libquadmath's own declarations, without its header (which only GCC's include folder holds).
-extern "C" {
-__float128 sinq(__float128);
-__float128 cosq(__float128);
-__float128 atan2q(__float128, __float128);
-}
+#if LDBL_MANT_DIG == 113
+
+namespace {
+long double QuadSin(double x) { return sinl(x); }
+long double QuadCos(double x) { return cosl(x); }
+long double QuadAtan2(double y, double x) { return atan2l(y, x); }
+}  // namespace
+
+#else
+
+#include "platform/common/quadmath.h"
+
+namespace {
+__float128 QuadSin(double x) { return sinq(x); }
+__float128 QuadCos(double x) { return cosq(x); }
+__float128 QuadAtan2(double y, double x) { return atan2q(y, x); }
+}  // namespace
+
+#endif
 
 namespace {
 
@@ -56,15 +73,15 @@ Recent<1024> recentSin, recentCos, recentAtan2;
 }  // namespace
 
 double Sin(double radians) {
-  return recentSin.Get(radians, 0, [&] { return static_cast<double>(sinq(radians)); });
+  return recentSin.Get(radians, 0, [&] { return static_cast<double>(QuadSin(radians)); });
 }
 
 double Cos(double radians) {
-  return recentCos.Get(radians, 0, [&] { return static_cast<double>(cosq(radians)); });
+  return recentCos.Get(radians, 0, [&] { return static_cast<double>(QuadCos(radians)); });
 }
 
 double Atan2(double y, double x) {
-  return recentAtan2.Get(y, x, [&] { return static_cast<double>(atan2q(y, x)); });
+  return recentAtan2.Get(y, x, [&] { return static_cast<double>(QuadAtan2(y, x)); });
 }
 
 #endif

@@ -1,9 +1,10 @@
-// Keyboard and joypad for the SDL backend: SDL scancodes become the DirectInput scan codes the game
-// asks for, and joypad 1 becomes pad bits folded with the keys.
+// Keyboard, joypad and touch for the SDL backend: SDL scancodes become the DirectInput scan codes
+// the game asks for, and joypad 1 and fingers on a touch screen become pad bits folded with the keys.
 #include "platform/sdl/input.h"
 
 #include "platform/common/paths.h"
 #include "platform/platform.h"
+#include "platform/sdl/touch.h"
 
 namespace {
 
@@ -73,6 +74,31 @@ bool pressedThisPump[kScanCodeCount];
 bool releaseAtNextPump[kScanCodeCount];
 int scanForSdl[SDL_NUM_SCANCODES];  // 0: a key the game never asks for
 bool scanTableMade = false;
+// Whether the game asked for Y or N since the frame was last shown: it does only while it offers
+// to continue.
+bool choiceAsked = false;
+
+touch::Stick stick;
+
+// Fingers on a screen, not on a touchpad (whose fingers move the pointer), and those the page
+// hands over.
+bool IsTouchScreen(SDL_TouchID id) {
+  return id == sdl_input::kPageTouch || SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT;
+}
+
+void OnFinger(const SDL_TouchFingerEvent& finger) {
+  if (!IsTouchScreen(finger.touchId)) return;
+  // Where it is, in the game's pixels across the window (the page hands fingers over measured
+  // across the picture).
+  const float x = finger.x * kScreenWidth, y = finger.y * kScreenHeight;
+  if (finger.type == SDL_FINGERDOWN) {
+    stick.Down(finger.fingerId, x, y);
+  } else if (finger.type == SDL_FINGERMOTION) {
+    stick.Move(finger.fingerId, x, y);
+  } else {
+    stick.Up(finger.fingerId);
+  }
+}
 
 int ScanCodeFor(SDL_Scancode code) {
   if (!scanTableMade) {
@@ -168,6 +194,7 @@ void Close() {
 }
 
 void BeginPump() {
+  stick.BeginRound();
   for (int i = 0; i < kScanCodeCount; ++i) {
     if (releaseAtNextPump[i]) keyDown[i] = false;
     releaseAtNextPump[i] = false;
@@ -177,11 +204,14 @@ void BeginPump() {
 
 void ReleaseAllKeys() {
   for (int i = 0; i < kScanCodeCount; ++i) keyDown[i] = pressedThisPump[i] = releaseAtNextPump[i] = false;
+  stick.ReleaseAll();
 }
 
 void HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
     OnKey(event.key);
+  } else if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+    OnFinger(event.tfinger);
   } else if (event.type == SDL_JOYDEVICEADDED) {
     OpenDevice(event.jdevice.which);
   } else if (event.type == SDL_JOYDEVICEREMOVED) {
@@ -190,6 +220,12 @@ void HandleEvent(const SDL_Event& event) {
       Open();  // fall back to another pad that is still plugged in
     }
   }
+}
+
+bool TakeChoiceAsked() {
+  const bool asked = choiceAsked;
+  choiceAsked = false;
+  return asked;
 }
 
 int JoypadBits() {
@@ -202,7 +238,8 @@ int JoypadBits() {
 
 int CheckKey(int scanCode) {
   if (scanCode < 0 || scanCode >= kScanCodeCount) return 0;
+  if (scanCode == kKeyY || scanCode == kKeyN) choiceAsked = true;
   return keyDown[scanCode] ? 1 : 0;
 }
 
-int GetPadInput(int /*inputType*/) { return FoldPadBits(keyDown, sdl_input::JoypadBits()); }
+int GetPadInput(int /*inputType*/) { return FoldPadBits(keyDown, sdl_input::JoypadBits() | stick.Bits()); }

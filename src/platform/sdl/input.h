@@ -1,5 +1,5 @@
-// Keyboard and joypad for the SDL backend, seen by the game as DirectInput scan codes and pad bits.
-// Key state follows the key events that the backend's message pump hands over.
+// Keyboard, joypad and touch for the SDL backend, seen by the game as DirectInput scan codes and pad
+// bits. Their state follows the events that the backend's message pump hands over.
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +11,17 @@ void Open();
 void Close();
 // Called before each round of events: lets go of keys tapped and released in the previous round.
 void BeginPump();
-// Key presses and releases, device arrival and removal.
+// The touch device of fingers the browser page hands over (from anywhere on the page).
+constexpr SDL_TouchID kPageTouch = 0x6d6d32;
+
+// Key presses and releases, fingers, device arrival and removal.
 void HandleEvent(const SDL_Event& event);
-// Forgets every key (a new window, or the window lost the keyboard).
+// Forgets every key and finger (a new window, or the window lost the keyboard).
 void ReleaseAllKeys();
+
+// Whether the game asked for the Y or N key since the last call: it does while it offers to
+// continue.
+bool TakeChoiceAsked();
 
 // Pad bits of the open joypad: stick, hat or d-pad directions and buttons 1 to 10.
 int JoypadBits();

@@ -1,10 +1,16 @@
 // The real backend: an SDL2 window that shows the software framebuffer (scaled to the window,
 // fullscreen on F11 or Alt+Enter), the message pump with the pause in the background and on the
 // player's keys, the panels of the window's comforts over the picture, the OS clocks and frame
-// pacing, the best score kept between runs, and the system message box.
+// pacing, the best score kept between runs, and the system message box. In a web browser the
+// window is the page's canvas, and every wait gives the browser back its control until it is over.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -18,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/render/present.h"
 #include "platform/render/render.h"
+#include "platform/sdl/browser.h"
 #include "platform/sdl/comforts.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/frame_log.h"
@@ -40,6 +47,7 @@ bool started = false;
 bool closed = false;
 bool displayLost = false;  // the X server went away: nothing more can be shown or torn down there
 bool inactive = false;
+bool hidden = false;  // a browser tab in the background (a window that lost the focus is inactive)
 SDL_Window* window = nullptr;
 // The window system fills with black whatever of the window the game does not send, and keeps the
 // window's picture centred when it changes size (X11): then only the picture need be sent.
@@ -81,9 +89,11 @@ Uint64 nextFrameAt = 0;
 // How a wait ends: sleeps on Windows are whole milliseconds at best, so there the last stretch is a
 // spin; elsewhere one sleep ends within a tenth of a millisecond or so, and frames are scheduled
 // from the deadline rather than from the moment the sleep ended, so that lateness never adds up.
-#ifdef _WIN32
+// (A browser's sleeps are whole milliseconds too, and there a spin would hold the page: see
+// SleepUntil.)
+#if defined(_WIN32)
 constexpr double kFinalStretchMs = 1.5;
-#else
+#elif !defined(__EMSCRIPTEN__)
 constexpr double kFinalStretchMs = 0.0;
 #endif
 
@@ -101,6 +111,12 @@ Uint64 CounterTicks(double ms) {
 // last stretch is a spin).
 void SleepUntil(Uint64 deadline) {
   double left = MsUntil(deadline);
+#ifdef __EMSCRIPTEN__
+  // The page's timers end a little after their time, in whole milliseconds: the sleep is rounded
+  // up rather than followed by a spin, which would hold the browser. The frame still begins at its
+  // deadline, so the small lateness does not add up.
+  if (left > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+#else
   if (left > kFinalStretchMs) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - kFinalStretchMs));
   }
@@ -109,6 +125,17 @@ void SleepUntil(Uint64 deadline) {
       // the last stretch, spinning
     }
   }
+#endif
+}
+
+// A short sleep between two looks at the messages. In a browser it gives the page its control back
+// until it is over (SDL's own waits do not, there: see PlatformInit).
+void Nap(Uint32 ms) {
+#ifdef __EMSCRIPTEN__
+  emscripten_sleep(ms);
+#else
+  SDL_Delay(ms);
+#endif
 }
 
 // The millisecond clock is the performance counter counted from its first reading, so the moment a
@@ -363,9 +390,16 @@ void KeepWindowSize(int width, int height) {
 }
 
 bool IsFullscreenKey(const SDL_Keysym& key) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page makes itself fullscreen, as a browser allows only in its key's own
+  // event.
+  (void)key;
+  return false;
+#else
   if (key.scancode == SDL_SCANCODE_F11) return true;
   const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
   return enter && (key.mod & KMOD_ALT) != 0;
+#endif
 }
 
 // The ship picture, twice its size, as the window's icon (black is see-through, as in the game).
@@ -404,6 +438,16 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           inactive = false;
           break;
+#ifdef __EMSCRIPTEN__
+        // A tab in the background is hidden, and may still have the focus.
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden = true;
+          sdl_input::ReleaseAllKeys();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden = false;
+          break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
           KeepWindowSize(e.window.data1, e.window.data2);
@@ -505,6 +549,12 @@ int PlatformInit() {
   // and no texture in between. (Mesa's software GL under a bare X server can also stall for good
   // in a buffer swap.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+  // In a browser only the backend's own waits give the page its control back (the frame wait, the
+  // pause, WaitMs): SDL's would also after every picture shown, and from within calls the browser
+  // build does not prepare for that.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   sdl_display::SkipDriversThatCannotConnect();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Complain(std::string("no window can be opened: ") + SDL_GetError() + " (" + sdl_display::DisplayVariables() + ")");
@@ -526,10 +576,16 @@ int PlatformInit() {
     return -1;
   }
 
+#ifdef __EMSCRIPTEN__
+  // The canvas keeps the frame's own size; the page scales it to the browser's window.
+  constexpr Uint32 kResizable = 0;
+#else
+  constexpr Uint32 kResizable = SDL_WINDOW_RESIZABLE;
+#endif
   // The player's settings from the last run: the window as it was left, the volume.
   const comforts::WindowStart kept = comforts::Start();
   const bool fullscreen = !windowed || kept.fullscreen;
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+  Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
                  (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kept.width > 0 ? kept.width : windowWidth, kept.height > 0 ? kept.height : windowHeight,
@@ -552,6 +608,7 @@ int PlatformInit() {
   sdl_input::ReleaseAllKeys();
   closed = false;
   inactive = false;
+  hidden = false;
   frameBegun = false;
   waitPending = false;
   started = true;
@@ -590,6 +647,8 @@ int FlipScreen() {
   const bool sent = Present(false);
   ShowPlayPanel(sent);
   frame_log::Flip(sent);
+  browser::FrameFlipped(sent);
+  browser::ChoiceShown(sdl_input::TakeChoiceAsked());
   sound::FrameShown();
   bestScore.Check();
   comforts::Tick();
@@ -608,20 +667,26 @@ int ProcessMessage() {
   if (!started || closed) return -1;
   FinishFrameWait();
   PumpEvents();
-  if ((inactive || comforts::Holding()) && !closed) {
+  if ((inactive || hidden || comforts::Holding()) && !closed) {
     // The whole game waits, in the background or paused by the player, its sounds held where
     // they are.
     sound::Pause(true);
     ShowPause();
-    while ((inactive || comforts::Holding()) && !closed) {
+    while ((inactive || hidden || comforts::Holding()) && !closed) {
       SDL_Event e;
+#ifdef __EMSCRIPTEN__
+      // The page's events come only while the browser has control.
+      Nap(kPausePollMs);
+      if (SDL_PollEvent(&e)) {
+#else
       if (SDL_WaitEventTimeout(&e, kPausePollMs)) {
+#endif
         sdl_input::BeginPump();
         // Event by event, so that the game is let go at once on the event that ends the hold (the
         // second Escape is then still held when the game looks at the keys).
         do {
           HandleEvent(e);
-          if (!(inactive || comforts::Holding()) || closed) break;
+          if (!(inactive || hidden || comforts::Holding()) || closed) break;
           if (comforts::CurrentHold() != shownHold) ShowPause();  // paused, or asking
         } while (SDL_PollEvent(&e));
         ShowResized();
@@ -642,7 +707,7 @@ int WaitMs(int ms) {
     PumpEvents();
     if (closed) return -1;
     if (ElapsedMs() - start >= ms) return 0;
-    SDL_Delay(1);
+    Nap(1);
   }
 }
 
