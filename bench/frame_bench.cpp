@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "audio/lzs.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage5/stage5.h"
 #include "support/game_reset.h"
 #include "support/stage_bot.h"

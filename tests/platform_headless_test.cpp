@@ -7,7 +7,7 @@
 
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "support/game_fixture.h"
 
 namespace {

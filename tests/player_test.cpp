@@ -2,7 +2,7 @@
 // shots' hits on the boss, driven frame by frame through UpdatePlayer and the draw record.
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "support/game_fixture.h"
 
 namespace {

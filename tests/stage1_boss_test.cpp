@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 #include "support/game_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 #include "support/game_fixture.h"

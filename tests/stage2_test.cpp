@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage2/stage2.h"
 #include "stages/stage4/stage4.h"
 #include "support/game_fixture.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage3/stage3.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage4/stage4.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"

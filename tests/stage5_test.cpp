@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage5/stage5.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "support/game_fixture.h"
 
 namespace {

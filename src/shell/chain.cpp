@@ -1,7 +1,7 @@
 // Start-up and the fixed chain of scenes: title, story and stage 1 to 5, ending, title again.
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "story/story.h"
 
 ChainStep NextScene(ChainStep current, int result) {

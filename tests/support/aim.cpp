@@ -2,7 +2,7 @@
 #include "support/aim.h"
 
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 int AimPad(int frame) {
   // Weave 24 pixels either side of the aim, changing sides every 40 frames.

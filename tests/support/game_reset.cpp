@@ -2,7 +2,7 @@
 #include "support/game_reset.h"
 
 #include "shell/shell.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "story/story.h"
 
 void ResetGameState() {

@@ -6,7 +6,7 @@
 
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 // Puts the whole play state back to its start (every value 0, every pool empty, every handle -1),
 // the random generator to its start state and the headless platform to a fresh, initialised start.

@@ -5,7 +5,7 @@
 
 #include "platform/headless/harness.h"
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace sim {
 

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace {
 

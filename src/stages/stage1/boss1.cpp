@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/boss.h"
+#include "stage_kit/boss.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 

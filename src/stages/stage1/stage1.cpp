@@ -1,8 +1,8 @@
 // RunStage1: a new game's first stage, its files, its waves and the first boss.
 #include "stages/stage1/stage1.h"
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage1/tables.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // tables, each row with the checks it runs on itself.
 #pragma once
 
-#include "stage/hits.h"
-#include "stage/pool.h"
-#include "stage/stage.h"
-#include "stage/waves.h"
+#include "stage_kit/hits.h"
+#include "stage_kit/pool.h"
+#include "stage_kit/stage.h"
+#include "stage_kit/waves.h"
 #include "stages/stage1/stage1.h"
 
 namespace stage1 {

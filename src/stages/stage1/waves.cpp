@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/fallers.h"
-#include "stage/hits.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/hits.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 

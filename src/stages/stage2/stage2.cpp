@@ -3,9 +3,9 @@
 #include "stages/stage2/stage2.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stage/fallers.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage2/tables.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stage/fallers.h"
-#include "stage/waves.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/waves.h"
 #include "stages/stage2/stage2.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Stage 2's wave schedule: six windows of stage seconds, with the spawn rule of each.
 #pragma once
 
-#include "stage/waves.h"
+#include "stage_kit/waves.h"
 #include "stages/stage2/stage2.h"
 
 namespace stage2 {

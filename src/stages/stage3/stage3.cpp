@@ -1,7 +1,7 @@
 // RunStage3: the stage frame with stage 3's files and its gold rush, no boss, cleared by the clock.
 #include "stages/stage3/stage3.h"
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage3/tables.h"
 
 namespace {

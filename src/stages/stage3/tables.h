@@ -1,7 +1,7 @@
 // Stage 3's schedule: one routine for nuggets and slimes, and the second that clears the stage.
 #pragma once
 
-#include "stage/waves.h"
+#include "stage_kit/waves.h"
 #include "stages/stage3/stage3.h"
 
 namespace stage3 {

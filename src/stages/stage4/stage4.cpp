@@ -2,8 +2,8 @@
 // start; only the second boss's fall clears the stage.
 #include "stages/stage4/stage4.h"
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stage/fallers.h"
-#include "stage/hits.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/hits.h"
 #include "stages/stage5/stage5.h"
 
 namespace {

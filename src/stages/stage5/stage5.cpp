@@ -2,7 +2,7 @@
 // the boss from the first frame.
 #include "stages/stage5/stage5.h"
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 

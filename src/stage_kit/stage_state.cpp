@@ -1,5 +1,5 @@
 // The objects that hold the play state declared in stage.h.
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 RunState runState;
 ClockState clockState;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 

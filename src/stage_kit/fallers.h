@@ -1,7 +1,7 @@
 // Actors that fall straight down the window, and the pull that drags the ship toward the top.
 #pragma once
 
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace detail {
 inline int ImageOf(int image, const EnemyRecord&) { return image; }

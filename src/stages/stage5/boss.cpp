@@ -1,7 +1,7 @@
 // Stage 5's boss sequence: the entry, the first bout's phases, the return to the top centre,
 // the switch to the second bout, and its final phase, whose fall clears the stage.
 #include "platform/platform.h"
-#include "stage/boss.h"
+#include "stage_kit/boss.h"
 #include "stages/stage5/stage5.h"
 
 namespace {

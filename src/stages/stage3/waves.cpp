@@ -1,8 +1,8 @@
 // Stage 3's gold rush: nuggets collected by flying into them, and slimes that hurt the ship and
 // can be shot.
 #include "platform/platform.h"
-#include "stage/fallers.h"
-#include "stage/hits.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/hits.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage3/tables.h"
 

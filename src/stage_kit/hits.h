@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 // Inclusive ranges of the other party's position around an actor's position:
 // x + left <= other x <= x + right and y + top <= other y <= y + bottom.

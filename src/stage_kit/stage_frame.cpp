@@ -1,8 +1,8 @@
 // The stage frame: the skeleton all five stages run on.
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
+#include "stage_kit/boss.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Stage 2's six waves: arrow rain, archers, fire rain and bombers.
 #include "platform/platform.h"
-#include "stage/fallers.h"
-#include "stage/hits.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/fallers.h"
+#include "stage_kit/hits.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage2/stage2.h"
 #include "stages/stage2/tables.h"
 

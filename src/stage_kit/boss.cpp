@@ -1,9 +1,9 @@
 // The boss-bullet pool and the boss entry every boss shares.
-#include "stage/boss.h"
+#include "stage_kit/boss.h"
 
 #include "platform/platform.h"
-#include "stage/constants.h"
-#include "stage/pool.h"
+#include "stage_kit/constants.h"
+#include "stage_kit/pool.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "stage/constants.h"
-#include "stage/pool.h"
+#include "stage_kit/constants.h"
+#include "stage_kit/pool.h"
 
 // ---- Stage results ---------------------------------------------------------------------------
 constexpr int StageQuit = -1;

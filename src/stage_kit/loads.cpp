@@ -1,5 +1,5 @@
 // The one loader of the stages' load tables.
-#include "stage/loads.h"
+#include "stage_kit/loads.h"
 
 #include "platform/platform.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "stage/stage.h"
-#include "stage/table.h"
+#include "stage_kit/stage.h"
+#include "stage_kit/table.h"
 
 struct LoadRow {
   enum Kind { Image, Sound, QuitCheck } kind;

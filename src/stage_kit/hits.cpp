@@ -1,7 +1,7 @@
 // The kill every shootable enemy shares.
-#include "stage/hits.h"
+#include "stage_kit/hits.h"
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 void KillEnemy(EnemyRecord& e, int points, int sound, bool leavesDebris) {
   score += points;

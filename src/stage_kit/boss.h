@@ -2,7 +2,7 @@
 // wrap, and the two bosses stage 4 brings back.
 #pragma once
 
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 // ---- The boss-bullet pool (bossShots) ---------------------------------------------------------
 // Writes the bullet into the first free record; a full pool drops it.

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/hits.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/hits.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "stage/table.h"
+#include "stage_kit/table.h"
 
 // When a routine may spawn: while stageSeconds is below spawnBelow (and energy is at least 1 where
 // needsEnergy), on a roll R(rollRange) == rollHit. The roll is drawn only when the conditions

@@ -1,7 +1,7 @@
 // The starfield behind every stage: 101 stars streaming down, each drawn with one of three
 // images picked anew every frame so the field twinkles.
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // files and waves as data, its own routines, and named fields for where it differs.
 #pragma once
 
-#include "stage/loads.h"
-#include "stage/stage.h"
-#include "stage/waves.h"
+#include "stage_kit/loads.h"
+#include "stage_kit/stage.h"
+#include "stage_kit/waves.h"
 
 struct StageDef {
   // ---- Start ----------------------------------------------------------------------------------
