@@ -95,7 +95,7 @@ TEST_F(Stage3Test, BotPlaysTheStageToItsClearOnSecond106) {
   StageBot bot("stage3", Stage3Scene);
   int lastSecond = -1, secondsAtClear = -1;
   bool clearBefore106 = false, fireworks = false;
-  const int result = RunSceneWithHook(RunStage3, [&](int frame) {
+  const int result = RunSceneWithHook(kStage3, [&](int frame) {
     bot(frame);
     const bool clearShown = CountDrawsOf(clearImage) == 1;
     if (clearShown) {

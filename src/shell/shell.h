@@ -12,7 +12,7 @@ int StartUp();
 enum class Scene { Title, Story, Stage, Ending, End };
 struct ChainStep {
   Scene scene;
-  int stage;  // 1..5 for Story and Stage
+  int stage;  // the chapter, 1.. for Story and Stage (5 chapters)
 };
 ChainStep NextScene(ChainStep current, int result);
 // "title", "story1".."story5", "stage1".."stage5", "ending" or "end": for traces and tests.

@@ -2,14 +2,8 @@
 #include "stage_kit/boss.h"
 
 #include "platform/platform.h"
-#include "stage_kit/constants.h"
+#include "stage_kit/actors.h"
 #include "stage_kit/pool.h"
-
-namespace {
-
-constexpr double kDegToRad = 0.017453292;  // the drawing rotation's own factor
-
-}  // namespace
 
 void SpawnBossShot(double x, double y, double vx, double vy, int angle, int fastFrames) {
   BossShot* b = FirstFree(bossShots);
@@ -24,24 +18,7 @@ void SpawnBossShot(double x, double y, double vx, double vy, int angle, int fast
 }
 
 void FlyBossShots(double slowdown, bool mirrored) {
-  for (auto& b : bossShots) {
-    if (b.active != 1) continue;
-    if (b.fastFrames > 0) {
-      --b.fastFrames;
-      b.x += b.vx;
-      b.y += b.vy;
-    } else {
-      b.x += b.vx / slowdown;
-      b.y += b.vy / slowdown;
-    }
-    const int x = static_cast<int>(b.x), y = static_cast<int>(b.y);
-    if (mirrored) {
-      DrawImageRotated(x, y, 1.0, -b.angle * kDegToRad, bossShotImage, 1, 1);
-    } else {
-      DrawImageRotated(x, y, 1.0, b.angle * kDegToRad, bossShotImage, 1, 0);
-    }
-    if (AtOrPastAnEdge(b.x, b.y)) b.active = 0;
-  }
+  MoveActors(bossShots, bossShotImage, Flight(true, slowdown, mirrored));
 }
 
 void EmptyBossShots() {
@@ -49,18 +26,18 @@ void EmptyBossShots() {
 }
 
 void RunBoss(const BossDef& boss) {
-  if (bossPhase == 0) {
+  if (bossPhase == kBossEntering) {
     ++bossY;
     DrawBoss(*boss.image);
     if (bossY > boss.lastEntryY) {
-      bossPhase = 1;
+      bossPhase = kBossPhase1;
       boss.phase1();
     }
-  } else if (bossPhase == 1) {
+  } else if (bossPhase == kBossPhase1) {
     boss.phase1();
   }
-  if (bossPhase == 2) boss.phase2();
-  if (bossPhase == 3) boss.phase3();
+  if (bossPhase == kBossPhase2) boss.phase2();
+  if (bossPhase == kBossPhase3) boss.phase3();
 }
 
 void WrapCycleTimer() {

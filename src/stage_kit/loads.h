@@ -30,6 +30,17 @@ void ReloadSound(int& handle, const char* path);
 
 bool QuitRequested();  // the window is closing or Escape is down
 
+// A stage's own handles are plain variables in its folder, -1 until loaded. One of these beside its
+// load table, `const LoadedHandlesReset kReset(kLoads);`, sets every handle the table loads back
+// to -1 whenever the play state is reset.
+class LoadedHandlesReset : ResetsWithPlayState {
+ public:
+  explicit LoadedHandlesReset(const LoadTable& rows);
+
+ private:
+  LoadTable rows_;
+};
+
 // A stage's table, put together from groups and rows: JoinRows(kCommonImages, kQuitCheck, {...}).
 template <std::size_t... N>
 constexpr std::array<LoadRow, (N + ...)> JoinRows(const LoadRow (&... groups)[N]) {

@@ -10,40 +10,42 @@
 struct StageDef {
   // ---- Start ----------------------------------------------------------------------------------
   LoadTable loads;                // every image and sound in load order, with the quit checks
-  bool startsNewGame = false;     // stage 1: shot cooldown 0 before loading, and score, energy and
-                                  // extendLevel back to a new game's before the music starts
-  bool secretWeapon = false;      // stage 5: the ship fires the alternate shot (shotMode 1)
-  bool fastStars = false;         // stage 2: stars three times as fast
-  bool keepsBossShots = false;    // stage 3: bossShots is not emptied
-  // Stage 2: checks its music and starts it before anything else; gives StageQuit, after a
-  // message box, when the music fails.
+  bool startsNewGame = false;     // a new game starts here: shot cooldown 0 before loading, and score,
+                                  // energy and extendLevel back to a new game's before the music starts
+  bool secretWeapon = false;      // the ship fires the alternate shot (shotMode 1)
+  bool fastStars = false;         // stars three times as fast
+  bool keepsBossShots = false;    // bossShots is not emptied
+  // Checks the music and starts it before anything else; gives StageQuit, after a message box,
+  // when the music fails.
   int (*checkMusic)() = nullptr;
   void (*setUp)() = nullptr;      // the stage's own start values, after the shared ones
-  const int* music = nullptr;     // looped from the start (stage 2's check starts its own)
+  const int* music = nullptr;     // looped from the start (where checkMusic has not started it)
 
   // ---- Frame ----------------------------------------------------------------------------------
-  WaveSchedule earlyWaves;        // before the ship: stage 1's risers
-  void (*pull)() = nullptr;       // after the ship: stage 2's pull
+  WaveSchedule earlyWaves;        // before the ship
+  void (*pull)() = nullptr;       // after the ship, whatever its state
   WaveSchedule waves;
   int bossFromSecond = 0;         // the boss block runs from this stage second on
-  bool switchesToBossMusic = false;  // stages 1 and 2: the boss block first stops the stage music
-                                     // and starts the boss music (bossMusicOn 0 at the start)
+  bool switchesToBossMusic = false;  // the boss block first stops the stage music and starts the
+                                     // boss music (bossMusicOn 0 at the start)
   void (*bossBlock)() = nullptr;
-  // Stage 3 has no boss: the clock clears it once stageSeconds is past this (with energy left),
+  // A stage without a boss: the clock clears it once stageSeconds is past this (with energy left),
   // without fireworks. 0: the boss's fall clears the stage, after ten clock ticks of fireworks.
   int clearedAfterSecond = 0;
-  bool pacedClearPicture = false;  // stage 4: the clear picture's hold starts after the frame's 17 ms
-  bool updatesDebris = true;       // stage 5 makes no debris
+  bool pacedClearPicture = false;  // the clear picture's hold starts after the frame's 17 ms
+  bool updatesDebris = true;       // false: debris is neither moved nor drawn
 };
 
+// Runs a stage from its loading screen to its result (a StageResult: StageCleared, StageRetry,
+// StageToTitle or StageQuit).
 int RunStageFrame(const StageDef& def);
 
 // The boss block of a frame: nothing before def.bossFromSecond, then the boss music switch where
 // the stage has one, then the stage's boss.
 void RunBossBlock(const StageDef& def);
 
-// The clear of a frame: stage 3's by the clock, the others' sequence once bossPhase is 4. Gives 0
-// to go on, or StageCleared once the clear picture has been held.
+// The clear of a frame: by the clock where the stage has no boss, else the sequence once the boss
+// is destroyed. Gives 0 to go on, or StageCleared once the clear picture has been held.
 int ClearStep(const StageDef& def);
 
 // ---- Pieces of the start and the clear -----------------------------------------------------------
@@ -53,25 +55,9 @@ void EmptyPools(bool emptyBossShots);
 // Start values every stage sets (positions, boss, game-over timer, player state).
 // shotMode is set by the frame itself before loading.
 void SetStartValues();
-// The clear sequence while bossPhase is 4: parks the boss, fireworks, and after ten clock ticks
+// The clear sequence once the boss is destroyed: parks the boss, fireworks, and after ten clock ticks
 // the clear picture. Gives 0 or StageCleared. pacedFlip: the picture's hold starts only after the
 // frame's 17 ms.
 int ClearSequence(bool pacedFlip);
 // The clear picture held for five seconds after stopping the given music; gives StageCleared.
 int ShowClearPicture(int musicToStop, bool pacedFlip);
-
-// ---- Stage-engine actors the frame calls ------------------------------------------------------------
-void InitStarfield();
-void InitStarfieldFast();
-void DrawStarfield();
-void UpdatePlayer();
-void SpawnDebris(int x, int y);
-void UpdateDebris();
-void UpdateFireworks();
-
-// ---- The five stages ------------------------------------------------------------------------------
-int RunStage1();
-int RunStage2();
-int RunStage3();
-int RunStage4();
-int RunStage5();

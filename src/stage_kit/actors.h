@@ -1,0 +1,131 @@
+// The one per-frame update of every pool of moving actors: falling, rising, swaying, moving at their
+// own speed, or flying as bullets. What differs is data (a Motion); the walk is always the same:
+// every active record in slot order is drawn, moved and ended, in the order its Motion says.
+// Also the one aim at the ship that aimed bullets take.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+#include "stage_kit/constants.h"
+#include "stage_kit/pool.h"
+#include "stage_kit/stage.h"
+
+// Where an actor's life ends, tested after its move: at or past the bottom edge, at or above the
+// top edge, or at or past any edge.
+enum class Exit { Bottom, Top, AnyEdge };
+
+// How a pool's actors move each frame.
+struct Motion {
+  int dx, dy;            // pixels a frame; for actors of their own speed, the speed a new record starts with
+  int sway;              // x also moves by sway * swayTable[step], the record's step advanced first; 0: none
+  bool ownSpeed;         // each record moves by its own speed (dx, dy; a bullet's always does)
+  Exit exit;
+  bool drawnAfterMove;   // drawn where it arrives; otherwise where it was, so it shows once more as it leaves
+  double slowdown;       // a boss bullet past its fast frames moves by its speed divided by this
+  bool mirrored;         // a boss bullet is drawn mirrored, its rotation negated
+};
+
+constexpr Motion Fall(int pixels) { return {0, pixels, 0, false, Exit::Bottom, false, 1, false}; }
+constexpr Motion Rise(int pixels) { return {0, -pixels, 0, false, Exit::Top, false, 1, false}; }
+constexpr Motion SwayDown(int sway, int pixels) { return {0, pixels, sway, false, Exit::Bottom, false, 1, false}; }
+// Down at the record's own speed, which a new record takes from (dx, dy).
+constexpr Motion OwnSpeedDown(int dx, int dy) { return {dx, dy, 0, true, Exit::Bottom, false, 1, false}; }
+// A bullet at its own speed until it reaches an edge.
+constexpr Motion Flight(bool drawnAfterMove, double slowdown = 1, bool mirrored = false) {
+  return {0, 0, 0, true, Exit::AnyEdge, drawnAfterMove, slowdown, mirrored};
+}
+
+namespace detail {
+
+constexpr double kDegToRad = 0.017453292;  // the rotated drawing's own factor
+
+inline void Advance(EnemyRecord& e, const Motion& m) {
+  if (m.sway != 0) {
+    AdvanceStep(e.step);
+    e.x += m.sway * swayTable[e.step];
+  }
+  if (m.ownSpeed) {
+    e.x += e.dx;
+    e.y += e.dy;
+  } else {
+    e.x += m.dx;
+    e.y += m.dy;
+  }
+}
+inline void Advance(EnemyShot& s, const Motion&) {
+  s.y += s.dy;
+  s.x += s.dx;
+}
+inline void Advance(BurstShot& s, const Motion&) {
+  s.x += s.vx;
+  s.y += s.vy;
+}
+// Full speed while fastFrames lasts, then the speed divided by the slowdown.
+inline void Advance(BossShot& b, const Motion& m) {
+  if (b.fastFrames > 0) {
+    --b.fastFrames;
+    b.x += b.vx;
+    b.y += b.vy;
+  } else {
+    b.x += b.vx / m.slowdown;
+    b.y += b.vy / m.slowdown;
+  }
+}
+
+// Drawn at its position, whole pixels cut toward zero; a boss bullet centred there, turned to its
+// heading.
+template <typename Record>
+void Draw(const Record& r, int image, const Motion&) {
+  DrawImage(static_cast<int>(r.x), static_cast<int>(r.y), image, 1);
+}
+inline void Draw(const BossShot& b, int image, const Motion& m) {
+  DrawImageRotated(static_cast<int>(b.x), static_cast<int>(b.y), 1.0, (m.mirrored ? -b.angle : b.angle) * kDegToRad,
+                   image, 1, m.mirrored ? 1 : 0);
+}
+
+template <typename Record>
+bool HasLeft(const Record& r, Exit exit) {
+  switch (exit) {
+    case Exit::Bottom:
+      return r.y >= kScreenHeight;
+    case Exit::Top:
+      return r.y <= 0;
+    case Exit::AnyEdge:
+      break;
+  }
+  return AtOrPastAnEdge(r.x, r.y);
+}
+
+}  // namespace detail
+
+// Draws, moves and ends every active record of the pool by the motion. `image` is a handle, or a
+// function giving the handle for a record.
+template <typename Record, std::size_t N, typename Image>
+void MoveActors(Record (&pool)[N], const Image& image, const Motion& motion) {
+  const Motion m = motion;
+  for (Record& r : pool) {
+    if (r.active == 0) continue;
+    if (!m.drawnAfterMove) detail::Draw(r, ValueFor(image, r), m);
+    detail::Advance(r, m);
+    if (m.drawnAfterMove) detail::Draw(r, ValueFor(image, r), m);
+    if (detail::HasLeft(r, m.exit)) r.active = 0;
+  }
+}
+
+// ---- Aiming at the ship -------------------------------------------------------------------------
+// The aim from (x, y) at the ship, both top-left corners, in degrees plus 360, measured with x
+// mirrored: a step toward the ship is (-cos, sin) of it (AimedStep).
+inline double AimAtShip(int x, int y) {
+  return Degrees(Atan2(static_cast<double>(playerY - y), static_cast<double>(x - playerX))) + 360;
+}
+
+struct Step {
+  int dx, dy;
+};
+
+// A step of `speed` along an aim of AimAtShip (or one turned from it), each part cut toward zero.
+inline Step AimedStep(double aim, double speed) {
+  const double r = Radians(aim);
+  return {static_cast<int>(-speed * Cos(r)), static_cast<int>(speed * Sin(r))};
+}
