@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/common/paths.h"
+#include "platform/common/pad_bits.h"
 #include "platform/common/sound.h"
 #include "platform/headless/harness.h"
 #include "platform/platform.h"

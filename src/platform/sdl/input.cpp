@@ -2,7 +2,7 @@
 // asks for, and joypad 1 becomes pad bits folded with the keys.
 #include "platform/sdl/input.h"
 
-#include "platform/common/paths.h"
+#include "platform/common/pad_bits.h"
 #include "platform/platform.h"
 
 namespace {
