@@ -15,25 +15,31 @@
 // top edge, or at or past any edge.
 enum class Exit { Bottom, Top, AnyEdge };
 
+// Where an actor is drawn in its frame: where it was, before its move (so it shows once more on the
+// frame it leaves), or where it arrives.
+enum class Drawn { BeforeMove, AfterMove };
+
 // How a pool's actors move each frame.
 struct Motion {
   int dx, dy;            // pixels a frame; for actors of their own speed, the speed a new record starts with
   int sway;              // x also moves by sway * swayTable[step], the record's step advanced first; 0: none
   bool ownSpeed;         // each record moves by its own speed (dx, dy; a bullet's always does)
   Exit exit;
-  bool drawnAfterMove;   // drawn where it arrives; otherwise where it was, so it shows once more as it leaves
+  Drawn drawn;
   double slowdown;       // a boss bullet past its fast frames moves by its speed divided by this
   bool mirrored;         // a boss bullet is drawn mirrored, its rotation negated
 };
 
-constexpr Motion Fall(int pixels) { return {0, pixels, 0, false, Exit::Bottom, false, 1, false}; }
-constexpr Motion Rise(int pixels) { return {0, -pixels, 0, false, Exit::Top, false, 1, false}; }
-constexpr Motion SwayDown(int sway, int pixels) { return {0, pixels, sway, false, Exit::Bottom, false, 1, false}; }
+constexpr Motion Fall(int pixels) { return {0, pixels, 0, false, Exit::Bottom, Drawn::BeforeMove, 1, false}; }
+constexpr Motion Rise(int pixels) { return {0, -pixels, 0, false, Exit::Top, Drawn::BeforeMove, 1, false}; }
+constexpr Motion SwayDown(int sway, int pixels) {
+  return {0, pixels, sway, false, Exit::Bottom, Drawn::BeforeMove, 1, false};
+}
 // Down at the record's own speed, which a new record takes from (dx, dy).
-constexpr Motion OwnSpeedDown(int dx, int dy) { return {dx, dy, 0, true, Exit::Bottom, false, 1, false}; }
+constexpr Motion OwnSpeedDown(int dx, int dy) { return {dx, dy, 0, true, Exit::Bottom, Drawn::BeforeMove, 1, false}; }
 // A bullet at its own speed until it reaches an edge.
-constexpr Motion Flight(bool drawnAfterMove, double slowdown = 1, bool mirrored = false) {
-  return {0, 0, 0, true, Exit::AnyEdge, drawnAfterMove, slowdown, mirrored};
+constexpr Motion Flight(Drawn drawn, double slowdown = 1, bool mirrored = false) {
+  return {0, 0, 0, true, Exit::AnyEdge, drawn, slowdown, mirrored};
 }
 
 namespace detail {
@@ -106,9 +112,9 @@ void MoveActors(Record (&pool)[N], const Image& image, const Motion& motion) {
   const Motion m = motion;
   for (Record& r : pool) {
     if (r.active == 0) continue;
-    if (!m.drawnAfterMove) detail::Draw(r, ValueFor(image, r), m);
+    if (m.drawn == Drawn::BeforeMove) detail::Draw(r, ValueFor(image, r), m);
     detail::Advance(r, m);
-    if (m.drawnAfterMove) detail::Draw(r, ValueFor(image, r), m);
+    if (m.drawn == Drawn::AfterMove) detail::Draw(r, ValueFor(image, r), m);
     if (detail::HasLeft(r, m.exit)) r.active = 0;
   }
 }

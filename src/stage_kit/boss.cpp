@@ -18,7 +18,7 @@ void SpawnBossShot(double x, double y, double vx, double vy, int angle, int fast
 }
 
 void FlyBossShots(double slowdown, bool mirrored) {
-  MoveActors(bossShots, bossShotImage, Flight(true, slowdown, mirrored));
+  MoveActors(bossShots, bossShotImage, Flight(Drawn::AfterMove, slowdown, mirrored));
 }
 
 void EmptyBossShots() {

@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kEnemyShotSpeed = 8;
 constexpr int kGunnerMuzzleX = 10;
-// The gunners' bullets are drawn where they arrive and end at any edge.
-constexpr Motion kEnemyShotFlight = Flight(true);
+constexpr Motion kEnemyShotFlight = Flight(Drawn::AfterMove);
 
 // ---- Rocks ------------------------------------------------------------------------------------
 void WriteRock(EnemyRecord& e, int rockSize, int dx) {

@@ -16,7 +16,7 @@ inline constexpr ActorKind kKinds[kKindCount] = {
     // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
     {nullptr, nullptr, {0, kScreenWidth + 1, -16}, Fall(6), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0,
      &hitSound, false},
-    {nullptr, nullptr, {}, Flight(false), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0, &hitSound, false},
+    {nullptr, nullptr, {}, Flight(Drawn::BeforeMove), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0, &hitSound, false},
 };
 static_assert(KindsAreSound(kKinds), "stage 5's kinds");
 static_assert(LastSpawnX(kKinds[kFallingBullet]) == kScreenWidth, "the rain starts at x 0 .. 385, just above the window");
