@@ -90,17 +90,41 @@ inline void Draw(const BossShot& b, int image, const Motion& m) {
                    image, 1, m.mirrored ? 1 : 0);
 }
 
-template <typename Record>
-bool HasLeft(const Record& r, Exit exit) {
-  switch (exit) {
+template <Exit kExit, typename Record>
+bool HasLeft(const Record& r) {
+  if constexpr (kExit == Exit::Bottom) {
+    return r.y >= kScreenHeight;
+  } else if constexpr (kExit == Exit::Top) {
+    return r.y <= 0;
+  } else {
+    return AtOrPastAnEdge(r.x, r.y);
+  }
+}
+
+// The walk itself, with where the actor is drawn and where it ends fixed for the whole pool (and
+// the image and motion its own copies, which the drawing cannot change).
+template <Drawn kDrawn, Exit kExit, typename Record, std::size_t N, typename Image>
+void Walk(Record (&pool)[N], Image image, Motion m) {
+  for (Record& r : pool) {
+    if (r.active == 0) continue;
+    if constexpr (kDrawn == Drawn::BeforeMove) Draw(r, ValueFor(image, r), m);
+    Advance(r, m);
+    if constexpr (kDrawn == Drawn::AfterMove) Draw(r, ValueFor(image, r), m);
+    if (HasLeft<kExit>(r)) r.active = 0;
+  }
+}
+
+template <Drawn kDrawn, typename Record, std::size_t N, typename Image>
+void WalkToExit(Record (&pool)[N], Image image, Motion m) {
+  switch (m.exit) {
     case Exit::Bottom:
-      return r.y >= kScreenHeight;
+      return Walk<kDrawn, Exit::Bottom>(pool, image, m);
     case Exit::Top:
-      return r.y <= 0;
+      return Walk<kDrawn, Exit::Top>(pool, image, m);
     case Exit::AnyEdge:
       break;
   }
-  return AtOrPastAnEdge(r.x, r.y);
+  Walk<kDrawn, Exit::AnyEdge>(pool, image, m);
 }
 
 }  // namespace detail
@@ -109,13 +133,10 @@ bool HasLeft(const Record& r, Exit exit) {
 // function giving the handle for a record.
 template <typename Record, std::size_t N, typename Image>
 void MoveActors(Record (&pool)[N], const Image& image, const Motion& motion) {
-  const Motion m = motion;
-  for (Record& r : pool) {
-    if (r.active == 0) continue;
-    if (m.drawn == Drawn::BeforeMove) detail::Draw(r, ValueFor(image, r), m);
-    detail::Advance(r, m);
-    if (m.drawn == Drawn::AfterMove) detail::Draw(r, ValueFor(image, r), m);
-    if (detail::HasLeft(r, m.exit)) r.active = 0;
+  if (motion.drawn == Drawn::BeforeMove) {
+    detail::WalkToExit<Drawn::BeforeMove>(pool, image, motion);
+  } else {
+    detail::WalkToExit<Drawn::AfterMove>(pool, image, motion);
   }
 }
 
