@@ -220,7 +220,9 @@ TEST(PlayStateReset, ReachesWhatEachStageKeepsItself) {
   ResetPlayState();
   for (const StageDef* stage : stages) {
     for (const LoadRow& row : stage->loads) {
-      if (row.handle != nullptr) EXPECT_EQ(*row.handle, -1) << row.path;
+      if (row.handle != nullptr) {
+        EXPECT_EQ(*row.handle, -1) << row.path;
+      }
     }
   }
   EXPECT_EQ(currentBoss, 0);

@@ -39,7 +39,8 @@ ChainStep NextScene(ChainStep current, int result) {
     case Scene::Stage:
       if (result <= 0) return {Scene::End, 0};
       if (result == StageCleared) {
-        return current.stage == kChapterCount ? ChainStep{Scene::Ending, 0} : ChainStep{Scene::Story, current.stage + 1};
+        if (current.stage == kChapterCount) return {Scene::Ending, 0};
+        return {Scene::Story, current.stage + 1};
       }
       if (result == StageToTitle) return {Scene::Title, 0};
       return {Scene::Stage, current.stage};  // a continue: the same stage again, without its story

@@ -26,7 +26,13 @@ enum ShipCondition : int32_t { kShipFlying = 0, kShipExploding = 1, kShipBlinkin
 
 // bossPhase: the boss comes down from where it is parked, fights in three phases (each ended by
 // kBossHits hits of the ship's shots), and is destroyed.
-enum BossProgress : int32_t { kBossEntering = 0, kBossPhase1 = 1, kBossPhase2 = 2, kBossPhase3 = 3, kBossDestroyed = 4 };
+enum BossProgress : int32_t {
+  kBossEntering = 0,
+  kBossPhase1 = 1,
+  kBossPhase2 = 2,
+  kBossPhase3 = 3,
+  kBossDestroyed = 4,
+};
 
 // ---- Records ------------------------------------------------------------------------------------
 // The record of every actor that walks the window (enemies, extraEnemies, risers). Each routine uses

@@ -18,10 +18,8 @@ enum Kind { kFireball, kBomber, kEscortBomber, kKindCount };
 inline constexpr ActorKind kKinds[kKindCount] = {
     // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
     {&fireballImage, &fireballImage, kTopEdgeSpawn, Fall(6), 0, 8, Touch::Hurts, ShipBox(8, 32), {}, 0, nullptr, false},
-    {&bomberImage1, &bomberImage2, kCarrierSpawn, SwayDown(1, 1), 4, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300,
-     &hitSound, true},
-    {&bomberImage1, &bomberImage2, kCarrierSpawn, SwayDown(1, 1), 4, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 0,
-     &hitSound, true},
+    {&bomberImage1, &bomberImage2, kCarrierSpawn, SwayDown(1, 1), 4, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &hitSound, true},
+    {&bomberImage1, &bomberImage2, kCarrierSpawn, SwayDown(1, 1), 4, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 0, &hitSound, true},
 };
 static_assert(KindsAreSound(kKinds), "bombers and fireballs");
 static_assert(kKinds[kEscortBomber].points == 0 && kKinds[kBomber].points == 300, "only the waves' bombers score");

@@ -36,14 +36,10 @@ inline constexpr ActorKind kKinds[kKindCount] = {
     // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
     {&riserImage, &riserImage, {100, 154, kScreenHeight}, Rise(3), 0, 0, Touch::Harmless, {}, {}, 0, nullptr, false},
     {&diverImage1, &diverImage2, kTopEdgeSpawn, Fall(10), 1, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &hitSound, true},
-    {&rockImage1, &rockImage1, {0, 354, -128}, OwnSpeedDown(0, 2), 6, 128, Touch::Hurts, ShipBox(128), ShotBox(128), 300,
-     &rockSound, false},
-    {&rockImage2, &rockImage2, {0, 0, 0}, OwnSpeedDown(1, 1), 3, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &rockSound,
-     false},
-    {&rockImage3, &rockImage3, {0, 0, 0}, OwnSpeedDown(1, 2), 1, 32, Touch::Hurts, ShipBox(32), ShotBox(32), 300, &rockSound,
-     false},
-    {&swayerImage1, &swayerImage2, {-200, 586, -128}, SwayDown(2, 6), 1, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300,
-     &hitSound, true},
+    {&rockImage1, &rockImage1, {0, 354, -128}, OwnSpeedDown(0, 2), 6, 128, Touch::Hurts, ShipBox(128), ShotBox(128), 300, &rockSound, false},
+    {&rockImage2, &rockImage2, {0, 0, 0}, OwnSpeedDown(1, 1), 3, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &rockSound, false},
+    {&rockImage3, &rockImage3, {0, 0, 0}, OwnSpeedDown(1, 2), 1, 32, Touch::Hurts, ShipBox(32), ShotBox(32), 300, &rockSound, false},
+    {&swayerImage1, &swayerImage2, {-200, 586, -128}, SwayDown(2, 6), 1, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &hitSound, true},
     {&gunnerImage, &gunnerImage, {0, 354, -32}, Fall(5), 1, 32, Touch::Hurts, ShipBox(32), ShotBox(32), 300, &hitSound, true},
 };
 static_assert(KindsAreSound(kKinds), "stage 1's kinds");
@@ -66,8 +62,10 @@ static_assert(kKinds[kLargeRock].size == 2 * kKinds[kMediumRock].size &&
                   kKinds[kMediumRock].size == 2 * kKinds[kSmallRock].size,
               "each split halves the rock");
 static_assert((1 + 2 + 4) * kKinds[kLargeRock].points == 2100, "a whole large rock is worth 2100");
-static_assert(kKinds[kMediumRock].points == kKinds[kLargeRock].points && kKinds[kSmallRock].points == kKinds[kLargeRock].points &&
-                  kKinds[kMediumRock].sound == kKinds[kLargeRock].sound && kKinds[kSmallRock].sound == kKinds[kLargeRock].sound,
+constexpr bool KilledLikeALargeRock(const ActorKind& k) {
+  return k.points == kKinds[kLargeRock].points && k.sound == kKinds[kLargeRock].sound && !k.debris;
+}
+static_assert(KilledLikeALargeRock(kKinds[kMediumRock]) && KilledLikeALargeRock(kKinds[kSmallRock]),
               "a rock of any size is killed alike");
 
 }  // namespace stage1

@@ -24,8 +24,7 @@ enum Kind { kNugget, kSlime, kKindCount };
 inline constexpr ActorKind kKinds[kKindCount] = {
     // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
     {&nuggetImage1, &nuggetImage2, kTopEdgeSpawn, Fall(6), 0, 64, Touch::Collected, ShipBox(64), {}, 100, &coinSound, false},
-    {&slimeImage, &slimeImage, {0, kScreenWidth + 1, 0}, Fall(6), 1, 32, Touch::Hurts, ShipBox(32), ShotBox(32), 300,
-     &hitSound, true},
+    {&slimeImage, &slimeImage, {0, kScreenWidth + 1, 0}, Fall(6), 1, 32, Touch::Hurts, ShipBox(32), ShotBox(32), 300, &hitSound, true},
 };
 static_assert(KindsAreSound(kKinds), "stage 3's kinds");
 static_assert(LastSpawnX(kKinds[kSlime]) == kScreenWidth, "slimes start at x 0 .. 385");

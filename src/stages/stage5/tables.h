@@ -14,8 +14,7 @@ constexpr HitBox kBulletShotBox = {-48, 16, -48, 16};
 enum Kind { kFallingBullet, kBurstBullet, kKindCount };
 inline constexpr ActorKind kKinds[kKindCount] = {
     // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
-    {nullptr, nullptr, {0, kScreenWidth + 1, -16}, Fall(6), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0,
-     &hitSound, false},
+    {nullptr, nullptr, {0, kScreenWidth + 1, -16}, Fall(6), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0, &hitSound, false},
     {nullptr, nullptr, {}, Flight(Drawn::BeforeMove), 1, 16, Touch::Hurts, kBulletShipBox, kBulletShotBox, 0, &hitSound, false},
 };
 static_assert(KindsAreSound(kKinds), "stage 5's kinds");
