@@ -30,6 +30,8 @@ const Chapter& ChapterOf(ChainStep step) { return kChapters[step.stage - 1]; }
 
 }  // namespace
 
+int ChapterCount() { return kChapterCount; }
+
 ChainStep NextScene(ChainStep current, int result) {
   switch (current.scene) {
     case Scene::Title:

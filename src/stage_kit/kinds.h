@@ -112,16 +112,15 @@ void RunCarriers(const ActorKind& carrier, const ActorKind& dropped, int dropCha
 
 constexpr bool BoxIsSound(const HitBox& b) { return b.left <= b.right && b.top <= b.bottom; }
 
-// Each kind moves toward the edge where it ends, has a box where it touches the ship or can be
-// shot, and a sound where it can be killed or collected.
+// Each kind moves toward the edge where it ends, and has a box where it touches the ship or can be
+// shot. (Handles are not checked here: a handle variable's address is not a constant everywhere.)
 constexpr bool KindsAreSound(const KindTable& kinds) {
   for (const ActorKind& k : kinds) {
     const Motion& m = k.motion;
     const bool leaves = m.exit == Exit::Top ? !m.ownSpeed && m.dy < 0 : m.ownSpeed || m.dy > 0;
-    if (!leaves || k.hp < 0 || (k.image1 == nullptr) != (k.image2 == nullptr)) return false;
+    if (!leaves || k.hp < 0) return false;
     if (k.touch != Touch::Harmless && !BoxIsSound(k.shipBox)) return false;
     if (k.hp > 0 && !BoxIsSound(k.shotBox)) return false;
-    if ((k.hp > 0 || k.touch == Touch::Collected) && k.sound == nullptr) return false;
   }
   return true;
 }

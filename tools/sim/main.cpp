@@ -50,7 +50,7 @@ bool SceneFromName(const std::string& name, ChainStep& step) {
     step = {Scene::Ending, 0};
     return true;
   }
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= ChapterCount(); ++k) {
     if (name == "story" + std::to_string(k)) {
       step = {Scene::Story, k};
       return true;
