@@ -4,7 +4,7 @@
 namespace {
 
 // What a carrier drops starts this far right of and below the carrier's corner, its record written
-// whole: dx 0, dy 2, size 8, hp 1, kind 1, active, step 0.
+// whole: dx 0, dy 2, size 8, hp 1, kind 1, active 1, step 0.
 constexpr int kDropOffset = 32;
 constexpr EnemyRecord kDroppedRecord = {0, 0, 0, 2, 8, 1, 1, 1, 0};
 
