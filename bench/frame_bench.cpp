@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "audio/lzs.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
+#include "stages/stage3/stage3.h"
+#include "stages/stage4/stage4.h"
 #include "stages/stage5/stage5.h"
 #include "support/game_reset.h"
 #include "support/stage_bot.h"
@@ -21,6 +25,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const StageDef* const kStages[5] = {&kStage1, &kStage2, &kStage3, &kStage4, &kStage5};
 
 // CPU time of this thread in milliseconds: steadier than wall time on a machine shared with builds.
 double ThreadCpuMs() {
@@ -43,7 +49,7 @@ struct FrameTimer {
   int counted = 0;
 
   template <typename Prepare>
-  void Run(int (*stage)(), Prepare prepare) {
+  void Run(const StageDef& stage, Prepare prepare) {
     RunSceneWithHook(stage, [&](int frame) {
       const Clock::time_point now = Clock::now();
       const double nowCpu = ThreadCpuMs();
@@ -90,7 +96,7 @@ void BM_Stage1BossFrameAllBossBullets(benchmark::State& state) {
   for (auto _ : state) {
     ResetGameState();
     FrameTimer t{30, 300};
-    t.Run(RunStage1, [](int frame) {
+    t.Run(kStage1, [](int frame) {
       energy = 5;
       playerState = 0;
       if (frame == 1) {
@@ -113,7 +119,7 @@ void BM_Stage5BusiestBurstFrame(benchmark::State& state) {
   for (auto _ : state) {
     ResetGameState();
     FrameTimer t{30, 300};
-    t.Run(RunStage5, [](int frame) {
+    t.Run(kStage5, [](int frame) {
       energy = 5;
       playerState = 2;  // blinking: nothing hits the ship, so the pools stay full
       playerTimer = 100;
@@ -180,7 +186,7 @@ BENCHMARK(BM_UnpackTitleMusic)->Unit(benchmark::kMillisecond);
 struct LoadTime {
   double wallMs, cpuMs;
 };
-LoadTime LoadMs(int (*stage)()) {
+LoadTime LoadMs(const StageDef& stage) {
   const Clock::time_point start = Clock::now();
   const std::clock_t cpuStart = std::clock();
   const int firstFlip = harness::FlipCount();
@@ -192,8 +198,7 @@ LoadTime LoadMs(int (*stage)()) {
 }
 
 void BM_StageLoad(benchmark::State& state) {
-  int (*const stages[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
-  int (*const stage)() = stages[state.range(0) - 1];
+  const StageDef& stage = *kStages[state.range(0) - 1];
   double first = 0, retry = 0, firstCpu = 0, retryCpu = 0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -225,7 +230,7 @@ void BM_HeadlessStageFramesPerSecond(benchmark::State& state) {
     ResetGameState();
     StageBot bot("bench");
     auto t0 = Clock::now();
-    RunSceneWithHook(RunStage1, [&](int frame) { bot(frame); }, 40000);
+    RunSceneWithHook(kStage1, [&](int frame) { bot(frame); }, 40000);
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     frames += harness::FlipCount();
   }
@@ -239,8 +244,7 @@ BENCHMARK(BM_HeadlessStageFramesPerSecond)->Iterations(1)->Unit(benchmark::kSeco
 // A hundred retries of each stage: every start reloads its pictures and sounds, which must
 // release or reuse what the previous visit loaded, so resident memory stays flat.
 void BM_RetryMemory(benchmark::State& state) {
-  int (*const stages[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
-  int (*const stage)() = stages[state.range(0) - 1];
+  const StageDef& stage = *kStages[state.range(0) - 1];
   long afterFirst = 0, afterLast = 0;
   for (auto _ : state) {
     ResetGameState();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/shell.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "audio/lzs.h"
 #include "platform/common/game_files.h"
 #include "shell/shell.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "story/story.h"
 #include "support/bad_files.h"
 #include "support/deadline.h"

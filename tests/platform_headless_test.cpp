@@ -7,7 +7,8 @@
 
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/stage1/stage1.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -265,7 +266,7 @@ TEST_F(HeadlessSceneTest, AStageEndsWithQuitWhenTheWindowCloses) {
   harness::SetFrameHook([](int frame) {
     if (frame == 5) harness::CloseWindow();
   });
-  EXPECT_EQ(RunStage1(), StageQuit);
+  EXPECT_EQ(RunStageFrame(kStage1), StageQuit);
   EXPECT_EQ(harness::FlipCount(), 5);
   EXPECT_GT(harness::VirtualTimeMs(), 4 * 16.0);
 }

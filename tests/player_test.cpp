@@ -2,7 +2,9 @@
 // shots' hits on the boss, driven frame by frame through UpdatePlayer and the draw record.
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/player.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/stage1/stage1.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -229,7 +231,7 @@ TEST_F(PlayerTest, ExtendsFollowTheTableUpToFive) {
 
 TEST_F(PlayerTest, ExtendsAreGrantedAgainAfterAContinue) {
   int gainedBefore = -1, gainedAfter = -1;
-  int result = RunSceneWithHook(RunStage1, [&](int frame) {
+  int result = RunSceneWithHook(kStage1, [&](int frame) {
     if (frame == 5) score = 150000;
     if (frame == 6) {
       gainedBefore = energy - 5;
@@ -245,7 +247,7 @@ TEST_F(PlayerTest, ExtendsAreGrantedAgainAfterAContinue) {
 
   harness::ReleaseAllKeys();
   const int base = harness::FlipCount();  // flips count on across scenes
-  result = RunSceneWithHook(RunStage1, [&](int frame) {
+  result = RunSceneWithHook(kStage1, [&](int frame) {
     if (frame == base + 5) score = 100000;
     if (frame == base + 6) gainedAfter = energy - 5;
   }, base + 8);

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/eye_boss.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 #include "support/game_fixture.h"
@@ -331,7 +332,7 @@ TEST_F(Stage1BossTest, Phase3PoursTenBulletsOnNineHeadingsFromAFixedPoint) {
   std::set<std::pair<long, long>> headings;
   for (int i = 0; i < 10; ++i) {
     const BossShot& b = bossShots[i];
-    EXPECT_EQ(b.angle, stage1::ringSwing[1] + 40 * i);
+    EXPECT_EQ(b.angle, ringSwing[1] + 40 * i);
     EXPECT_NEAR(b.x - b.vx, 207, 1e-9);
     EXPECT_NEAR(b.y - b.vy, 100, 1e-9);
     EXPECT_NEAR(std::hypot(b.vx, b.vy), 10, 1e-9);
@@ -386,7 +387,7 @@ TEST(Stage1Run, ABotPlaysFromTheFirstRiserToTheClearPicture) {
   bool bossBulletsSeen = false, clearShown = false, fireworksSeen = false;
   int firstBossFrame = -1, firstBossSecond = -1, firstBossY = 0, phase1Frame = -1, frames = 0;
   int result = RunSceneWithHook(
-      RunStage1,
+      kStage1,
       [&](int frame) {
         frames = frame;
         riserSeen |= CountDrawsOf(riserImage) > 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 #include "support/game_fixture.h"
@@ -281,7 +281,7 @@ TEST_F(Stage1WavesTest, DiversAndSwayersFlapOncePerSecond) {
 // ---- Risers --------------------------------------------------------------------------------------
 TEST_F(Stage1WavesTest, RisersFloatUpUntouchedFromTheirSpawnRange) {
   for (bool high : {false, true}) {
-    std::fill(std::begin(risers), std::end(risers), Riser{});
+    std::fill(std::begin(risers), std::end(risers), EnemyRecord{});
     SetGameRandState(FindRandState([&](Lcg& g) { return g.Roll(16) == 0 && g.Roll(154) == (high ? 153 : 0); }));
     stageSeconds = 5;
     UpdateRisers();
@@ -290,8 +290,8 @@ TEST_F(Stage1WavesTest, RisersFloatUpUntouchedFromTheirSpawnRange) {
     EXPECT_EQ(risers[0].y, 447);
   }
   // Through the ship and the shots without effect.
-  std::fill(std::begin(risers), std::end(risers), Riser{});
-  risers[0] = Riser{150, 200, 1};
+  std::fill(std::begin(risers), std::end(risers), EnemyRecord{});
+  risers[0] = EnemyRecord{150, 200, 0, 0, 0, 0, 0, 1, 0};
   playerX = 150;
   playerY = 200;
   playerShots[0] = PlayerShot{150, 200, 1};

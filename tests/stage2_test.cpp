@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/bombers.h"
+#include "stages/shared/magnet_boss.h"
 #include "stages/stage2/stage2.h"
 #include "stages/stage4/stage4.h"
 #include "support/game_fixture.h"
@@ -53,7 +55,7 @@ class Stage2Test : public GameTest {
 TEST_F(Stage2Test, PullRaisesAnIdleShipIntoTheParkedBossAfter400Frames) {
   std::vector<int> ys;
   int hitFrame = -1;
-  RunSceneWithHook(RunStage2, [&](int frame) {
+  RunSceneWithHook(kStage2, [&](int frame) {
     if (frame < 2) return;  // the loading screen
     stageSeconds = 0;
     ys.push_back(playerY);
@@ -70,7 +72,7 @@ TEST_F(Stage2Test, PullRaisesAnIdleShipIntoTheParkedBossAfter400Frames) {
 TEST_F(Stage2Test, PullStillActsOnAShipHoldingDown) {
   std::vector<int> ys;
   harness::SetPad(kPadDown);
-  RunSceneWithHook(RunStage2, [&](int frame) {
+  RunSceneWithHook(kStage2, [&](int frame) {
     if (frame < 2) return;
     stageSeconds = 0;
     ys.push_back(playerY);
@@ -83,7 +85,7 @@ TEST_F(Stage2Test, PullStillActsOnAShipHoldingDown) {
 
 TEST_F(Stage2Test, PullGoesOnThroughGameOver) {
   std::vector<int> ys;
-  RunSceneWithHook(RunStage2, [&](int frame) {
+  RunSceneWithHook(kStage2, [&](int frame) {
     if (frame < 2) return;
     stageSeconds = 0;
     if (frame == 2) energy = 0;  // game over from the next frame: UpdatePlayer no longer runs
@@ -95,7 +97,7 @@ TEST_F(Stage2Test, PullGoesOnThroughGameOver) {
 }
 
 TEST_F(Stage2Test, StartSetsUpTheFastStarfield) {
-  RunSceneWithHook(RunStage2, [&](int frame) {
+  RunSceneWithHook(kStage2, [&](int frame) {
     if (frame == 2) harness::CloseWindow();
   });
   for (const Star& s : stars) {
@@ -279,7 +281,7 @@ TEST_F(Stage2Test, PhasesOneAndThreeEmptyTheBulletPool) {
 // straight to its second boss.
 struct BossPullCase {
   const char* name;
-  int (*scene)();
+  const StageDef* stage;
   int pullPerFrame;
 };
 
@@ -290,10 +292,10 @@ TEST_P(SecondBossPull, RaisesAnIdleShipIntoTheBoss) {
   std::vector<int> phase1Ys;
   int entryFrameDraws = -1;
   int entryBossY = 0;
-  RunSceneWithHook(c.scene, [&](int frame) {
+  RunSceneWithHook(*c.stage, [&](int frame) {
     if (frame < 2) return;
     if (frame == 2) {
-      if (c.scene == RunStage4) {
+      if (c.stage == &kStage4) {
         currentBoss = 1;  // the first boss is done
       } else {
         stageSeconds = 181;  // the waves are over
@@ -318,7 +320,7 @@ TEST_P(SecondBossPull, RaisesAnIdleShipIntoTheBoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage2And4, SecondBossPull,
-                         ::testing::Values(BossPullCase{"Stage2", RunStage2, 4}, BossPullCase{"Stage4", RunStage4, 3}),
+                         ::testing::Values(BossPullCase{"Stage2", &kStage2, 4}, BossPullCase{"Stage4", &kStage4, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Music checks ---------------------------------------------------------------------------------
@@ -342,7 +344,7 @@ TEST_P(Stage2MissingMusic, ShowsItsMessageBoxAndEndsBeforeTheStarfield) {
   fs::current_path(dir);
   const uint32_t randBefore = GetGameRandState();
   int frames = 0;
-  const int result = RunSceneWithHook(RunStage2, [&](int) { ++frames; });
+  const int result = RunSceneWithHook(kStage2, [&](int) { ++frames; });
   fs::current_path(build);
   fs::remove_all(dir);
 
@@ -379,7 +381,7 @@ TEST_F(Stage2Test, BotPlaysTheStageToItsClear) {
   bool sawEachKind[4] = {};
   int bossMusicFrame = -1, bossMusicPlays = 0;
   bool clearPictureShown = false, fireworksSeen = false;
-  int result = RunSceneWithHook(RunStage2, [&](int frame) {
+  int result = RunSceneWithHook(kStage2, [&](int frame) {
     bot(frame);
     const int kinds[4] = {arrowImage, archerImage, fireballImage, bomberImage1};
     for (int k = 0; k < 4; ++k) sawEachKind[k] = sawEachKind[k] || CountDrawsOf(kinds[k]) > 0;

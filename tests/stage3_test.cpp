@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage3/stage3.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"
@@ -95,7 +95,7 @@ TEST_F(Stage3Test, BotPlaysTheStageToItsClearOnSecond106) {
   StageBot bot("stage3", Stage3Scene);
   int lastSecond = -1, secondsAtClear = -1;
   bool clearBefore106 = false, fireworks = false;
-  const int result = RunSceneWithHook(RunStage3, [&](int frame) {
+  const int result = RunSceneWithHook(kStage3, [&](int frame) {
     bot(frame);
     const bool clearShown = CountDrawsOf(clearImage) == 1;
     if (clearShown) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/magnet_boss.h"
 #include "stages/stage4/stage4.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"
@@ -27,7 +28,7 @@ TEST_F(Stage4Test, BotPlaysBothBossesAndTheClearComesOnlyAfterTheSecond) {
   bool clearEarly = false, clearShown = false, fireworksSeen = false;
   double clearShownAt = 0;
   int clearFrameStart = 0;
-  const int result = RunSceneWithHook(RunStage4, [&](int frame) {
+  const int result = RunSceneWithHook(kStage4, [&](int frame) {
     bot(frame);
     if (frame < 2) return;
     const bool secondBossDown = currentBoss == 1 && bossPhase == 4;

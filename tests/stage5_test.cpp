@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage5/stage5.h"
 #include "support/game_fixture.h"
 #include "support/stage_bot.h"
@@ -599,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Stage5Test, LoadsInOrderAndTheFirstQuitTestFollowsTheBulletImages) {
   std::vector<std::string> paths;
-  int result = RunSceneWithHook(RunStage5, [](int) {}, 2);
+  int result = RunSceneWithHook(kStage5, [](int) {}, 2);
   EXPECT_EQ(result, StageQuit);
   for (const auto& l : harness::Loads()) {
     if (l.frame >= 1) paths.push_back(l.path);
@@ -616,7 +616,7 @@ TEST_F(Stage5Test, LoadsInOrderAndTheFirstQuitTestFollowsTheBulletImages) {
 
   // Escape seen at the loading screen: the stage stops right after the bullet images.
   ResetGameState();
-  result = RunSceneWithHook(RunStage5, [](int) { harness::SetKey(kKeyEscape, true); });
+  result = RunSceneWithHook(kStage5, [](int) { harness::SetKey(kKeyEscape, true); });
   EXPECT_EQ(result, StageQuit);
   ASSERT_FALSE(harness::Loads().empty());
   EXPECT_EQ(harness::Loads().back().path, "DATA\\ctama05.png");
@@ -627,7 +627,7 @@ TEST_F(Stage5Test, AfterAContinueTheEntryStartsAgainWithEmptyPools) {
   // lets phase 3 fill the pools, then takes the ship's energy and answers Y.
   int calls = 0;
   bool lost = false;
-  int result = RunSceneWithHook(RunStage5, [&](int) {
+  int result = RunSceneWithHook(kStage5, [&](int) {
     ++calls;
     if (!secondBout && bossPhase == 1 && calls > 330) bossPhase = 2;
     if (!lost && bossPhase == 3 && CountActive(burstShots) >= 3 && CountActive(enemies) >= 2) {
@@ -646,7 +646,7 @@ TEST_F(Stage5Test, AfterAContinueTheEntryStartsAgainWithEmptyPools) {
   harness::ReleaseAllKeys();
   calls = 0;
   bool checked = false;
-  result = RunSceneWithHook(RunStage5, [&](int) {
+  result = RunSceneWithHook(kStage5, [&](int) {
     if (++calls != 2) return;  // the first flip shows the loading screen
     checked = true;
     EXPECT_FALSE(secondBout);
@@ -707,7 +707,7 @@ TEST_F(Stage5Test, WholeStagePlaysToItsClear) {
   StageBot bot("stage5");
   int calls = 0, phaseFrames = 0, lastPhase = -1;
   bool lastSecond = false;
-  int result = RunSceneWithHook(RunStage5, [&](int) {
+  int result = RunSceneWithHook(kStage5, [&](int) {
     if (++calls == 1) return;  // loading screen
     frames.push_back(FrameInfo{bossPhase, secondBout, bossX, bossY, bossHp, CountDrawsOf(bossImage),
                                CountDrawsOf(fireworkImage), score});

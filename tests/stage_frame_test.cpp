@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
+#include "stages/stage3/stage3.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage5/stage5.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -195,6 +200,35 @@ TEST_F(StageFrameTest, ClearHoldsThePictureAfterTenTicks) {
   EXPECT_GT(lastFlipAt - destroyedAt, 9000.0);
   EXPECT_LE(lastFlipAt - destroyedAt, 10100.0);
   EXPECT_NEAR(harness::VirtualTimeMs() - lastFlipAt, 1000.0 / 60 + 5000.0, 1e-6);
+}
+
+// ---- The reset reaches what the stages keep in their own folders ------------------------------------
+// Every handle a stage's load table names, and each stage's own fields, go back to their start with
+// the play state, as the kit's own do; a stale handle would be released as the old one of the next
+// load into it.
+TEST(PlayStateReset, ReachesWhatEachStageKeepsItself) {
+  const StageDef* const stages[] = {&kStage1, &kStage2, &kStage3, &kStage4, &kStage5};
+  for (const StageDef* stage : stages) {
+    for (const LoadRow& row : stage->loads) {
+      if (row.handle != nullptr) *row.handle = 7;
+    }
+  }
+  currentBoss = 1;
+  secondBout = true;
+  bossDx = -3;
+  bossDy = 3;
+  ResetPlayState();
+  for (const StageDef* stage : stages) {
+    for (const LoadRow& row : stage->loads) {
+      if (row.handle != nullptr) {
+        EXPECT_EQ(*row.handle, -1) << row.path;
+      }
+    }
+  }
+  EXPECT_EQ(currentBoss, 0);
+  EXPECT_FALSE(secondBout);
+  EXPECT_EQ(bossDx, 0);
+  EXPECT_EQ(bossDy, 0);
 }
 
 }  // namespace

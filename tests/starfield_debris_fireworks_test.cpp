@@ -4,7 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "stage/stage_frame.h"
+#include "stage_kit/debris.h"
+#include "stage_kit/fireworks.h"
+#include "stage_kit/stage_frame.h"
+#include "stage_kit/starfield.h"
+#include "stages/stage1/stage1.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -152,7 +156,7 @@ TEST_F(ActorTest, StarsWrapToTheTopDroppingTheRestOfTheStep) {
 
 TEST_F(ActorTest, StageDrawsTheWholeFieldEveryFrame) {
   int frames = 0;
-  RunSceneWithHook(RunStage1, [&](int frame) {
+  RunSceneWithHook(kStage1, [&](int frame) {
     // Handles of our own once the stage has loaded, so the count does not hang on the pictures.
     if (frame == 2) {
       starImage1 = kStar1;
@@ -252,7 +256,7 @@ TEST_F(ActorTest, DebrisOfOneStageFinishesInTheNext) {
   debris[500] = DebrisParticle{100.0, 100.0, 0.0, 1.0, 30, 1};
   int seenY = -1, seenLife = -1;
   bool drawn = false;
-  RunSceneWithHook(RunStage1, [&](int frame) {
+  RunSceneWithHook(kStage1, [&](int frame) {
     if (frame != 2) return;  // the first frame of play
     seenY = static_cast<int>(debris[500].y);
     seenLife = debris[500].life;
@@ -355,7 +359,7 @@ TEST_F(ActorTest, FullFireworkPoolIgnoresALuckyRoll) {
 
 TEST_F(ActorTest, ClearSequenceSetsOffFireworks) {
   int bursts = 0, bangs = 0;
-  RunSceneWithHook(RunStage1, [&](int frame) {
+  RunSceneWithHook(kStage1, [&](int frame) {
     if (frame == 3) {
       bossPhase = 4;
       fireworkImage = kBurst;

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "stage/constants.h"
+#include "stage_kit/constants.h"
 
 #if defined(__GLIBC__)
 #include "platform/common/quadmath.h"

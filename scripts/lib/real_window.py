@@ -1,8 +1,8 @@
-"""The real game in a private virtual X display, for the measuring scripts (frame-stats, latency).
+"""The real game in a private virtual X display, for the measuring scripts (frame-stats, latency, memory).
 
-Starts Xvfb on a display number it picks itself, runs the game in it with SDL's dummy audio driver,
-finds and focuses its window, presses keys with xdotool, and reads the game's frame log
-(MM2_FRAME_LOG) and the CPU time of its threads.
+Starts a private X server with x-server (the one helper the end-to-end tests use too, real_window.sh),
+runs the game in it with SDL's dummy audio driver, finds and focuses its window, presses keys with
+xdotool, and reads the game's frame log (MM2_FRAME_LOG) and the CPU time of its threads.
 """
 import os
 import shutil
@@ -10,6 +10,8 @@ import signal
 import subprocess
 import tempfile
 import time
+
+X_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x-server")
 
 
 def _wait_for(what, test, seconds):
@@ -25,27 +27,24 @@ def _wait_for(what, test, seconds):
 class RealWindow:
     """A running game in its own X server. Use as a context manager."""
 
-    def __init__(self, build_dir, frame_log=None, screen="1280x1024x24"):
+    def __init__(self, build_dir, frame_log=None, screen="1280x1024"):
         self.build_dir = os.path.abspath(build_dir)
         self.frame_log = frame_log
         self.screen = screen
-        self.xvfb = None
+        self.x_server = None
         self.game = None
         self.window = None
         self.env = None
         self.home = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            display = f.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + display, SDL_AUDIODRIVER="dummy")
+        # It keeps the server until its standard input closes (at __exit__, or when this process ends).
+        self.x_server = subprocess.Popen([X_SERVER, self.screen], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True)
+        display = self.x_server.stdout.readline().strip()
+        if not display.startswith(":"):
+            raise RuntimeError(f"no private X server: {display} {self.x_server.stdout.read().strip()}")
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         game_env = dict(self.env)
         # Files the game keeps go to a folder of this run's own, with settings already there: the
         # game starts as it does on any start but the first (no hint), at full volume, at 385 x 450.
@@ -114,9 +113,10 @@ class RealWindow:
                     self.game.kill()
                     self.game.wait()
         finally:
-            if self.xvfb:
-                self.xvfb.terminate()
-                self.xvfb.wait()
+            if self.x_server:
+                self.x_server.stdin.close()
+                self.x_server.wait()
+                self.x_server.stdout.close()
             if getattr(self, "home", None):
                 shutil.rmtree(self.home, ignore_errors=True)
         return False

@@ -1,8 +1,36 @@
-// Start-up and the fixed chain of scenes: title, story and stage 1 to 5, ending, title again.
+// Start-up and the fixed chain of scenes: title, each chapter's story and stage, ending, title again.
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
+#include "stages/stage3/stage3.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage5/stage5.h"
 #include "story/story.h"
+
+namespace {
+
+// The chapters in the order they are played: a story scene, then its stage.
+struct Chapter {
+  const char* storyName;
+  int (*story)();
+  const char* stageName;
+  const StageDef* stage;
+};
+
+constexpr Chapter kChapters[] = {
+    {"story1", RunStory1, "stage1", &kStage1}, {"story2", RunStory2, "stage2", &kStage2},
+    {"story3", RunStory3, "stage3", &kStage3}, {"story4", RunStory4, "stage4", &kStage4},
+    {"story5", RunStory5, "stage5", &kStage5},
+};
+constexpr int kChapterCount = static_cast<int>(sizeof kChapters / sizeof kChapters[0]);
+
+const Chapter& ChapterOf(ChainStep step) { return kChapters[step.stage - 1]; }
+
+}  // namespace
+
+int ChapterCount() { return kChapterCount; }
 
 ChainStep NextScene(ChainStep current, int result) {
   switch (current.scene) {
@@ -13,7 +41,8 @@ ChainStep NextScene(ChainStep current, int result) {
     case Scene::Stage:
       if (result <= 0) return {Scene::End, 0};
       if (result == StageCleared) {
-        return current.stage == 5 ? ChainStep{Scene::Ending, 0} : ChainStep{Scene::Story, current.stage + 1};
+        if (current.stage == kChapterCount) return {Scene::Ending, 0};
+        return {Scene::Story, current.stage + 1};
       }
       if (result == StageToTitle) return {Scene::Title, 0};
       return {Scene::Stage, current.stage};  // a continue: the same stage again, without its story
@@ -26,15 +55,13 @@ ChainStep NextScene(ChainStep current, int result) {
 }
 
 const char* SceneName(ChainStep step) {
-  static const char* const stories[5] = {"story1", "story2", "story3", "story4", "story5"};
-  static const char* const stageNames[5] = {"stage1", "stage2", "stage3", "stage4", "stage5"};
   switch (step.scene) {
     case Scene::Title:
       return "title";
     case Scene::Story:
-      return stories[step.stage - 1];
+      return ChapterOf(step).storyName;
     case Scene::Stage:
-      return stageNames[step.stage - 1];
+      return ChapterOf(step).stageName;
     case Scene::Ending:
       return "ending";
     case Scene::End:
@@ -76,15 +103,13 @@ void ReleaseMusicOf(ChainStep step, int result) {
 }
 
 int RunSceneRoutine(ChainStep step) {
-  static int (*const stories[5])() = {RunStory1, RunStory2, RunStory3, RunStory4, RunStory5};
-  static int (*const stagesRun[5])() = {RunStage1, RunStage2, RunStage3, RunStage4, RunStage5};
   switch (step.scene) {
     case Scene::Title:
       return RunTitleScreen();
     case Scene::Story:
-      return stories[step.stage - 1]();
+      return ChapterOf(step).story();
     case Scene::Stage:
-      return stagesRun[step.stage - 1]();
+      return RunStageFrame(*ChapterOf(step).stage);
     case Scene::Ending:
       return RunEnding();
     case Scene::End:

@@ -13,9 +13,11 @@ int StartUp();
 enum class Scene { Title, Story, Stage, Ending, End };
 struct ChainStep {
   Scene scene;
-  int stage;  // 1..5 for Story and Stage
+  int stage;  // the chapter, 1.. for Story and Stage (5 chapters)
 };
 ChainStep NextScene(ChainStep current, int result);
+// How many chapters (a story scene, then its stage) the chain plays before the ending.
+int ChapterCount();
 // "title", "story1".."story5", "stage1".."stage5", "ending" or "end": for traces and tests.
 const char* SceneName(ChainStep step);
 

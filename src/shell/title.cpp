@@ -4,7 +4,7 @@
 #include "audio/lzs.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 int RunTitleScreen() {
   const int white = MakeColor(255, 255, 255);

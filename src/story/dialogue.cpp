@@ -3,7 +3,7 @@
 #include "story/dialogue.h"
 
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "story/story.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The ending: how the story ends, the staff roll as pages of the dialogue engine, and the hi-score
 // page for a run that beat the best score.
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "story/dialogue.h"
 #include "story/story.h"
 

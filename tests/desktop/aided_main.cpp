@@ -14,7 +14,7 @@
 
 #include "desktop/desktop_kit.h"
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "support/aim.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace {
 

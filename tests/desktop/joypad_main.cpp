@@ -19,7 +19,7 @@
 
 #include "desktop/desktop_kit.h"
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "story/dialogue.h"
 
 namespace {

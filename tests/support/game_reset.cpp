@@ -2,7 +2,7 @@
 #include "support/game_reset.h"
 
 #include "shell/shell.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "story/story.h"
 
 void ResetGameState() {
@@ -17,13 +17,26 @@ void ResetGameState() {
   harness::ClearRecords();  // the fixture's own ClearScreen is not the scene's
 }
 
-int RunSceneWithHook(int (*scene)(), const std::function<void(int frame)>& hook, int maxFrames) {
+namespace {
+
+template <typename Run>
+int RunWithHook(const Run& run, const std::function<void(int frame)>& hook, int maxFrames) {
   harness::SetFrameHook(hook);
   harness::SetMaxFrames(maxFrames);
-  int result = scene();
+  int result = run();
   harness::SetFrameHook(nullptr);
   harness::SetMaxFrames(0);
   return result;
+}
+
+}  // namespace
+
+int RunSceneWithHook(int (*scene)(), const std::function<void(int frame)>& hook, int maxFrames) {
+  return RunWithHook(scene, hook, maxFrames);
+}
+
+int RunSceneWithHook(const StageDef& stage, const std::function<void(int frame)>& hook, int maxFrames) {
+  return RunWithHook([&stage] { return RunStageFrame(stage); }, hook, maxFrames);
 }
 
 int CountDrawsOf(int handle) {

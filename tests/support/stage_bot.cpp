@@ -5,7 +5,7 @@
 
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 #include "support/aim.h"
 #include "support/game_reset.h"
 

@@ -2,7 +2,7 @@
 #include "platform/headless/harness.h"
 #include "platform/platform.h"
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 
 #include "platform/headless/harness.h"
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace sim {
 
@@ -79,8 +79,8 @@ bool InvariantCheck::Frame(bool inStage, std::string& what) {
   if (!InRange(stageSeconds, 0, 1000, "stageSeconds", what)) return false;
   if (!InRange(secondToggle, 0, 1, "secondToggle", what)) return false;
   if (!InRange(gameOverTimer, 0, 200, "gameOverTimer", what)) return false;
-  if (!InRange(bossPhase, 0, 4, "bossPhase", what)) return false;
-  if (!InRange(playerState, 0, 2, "playerState", what)) return false;
+  if (!InRange(bossPhase, kBossEntering, kBossDestroyed, "bossPhase", what)) return false;
+  if (!InRange(playerState, kShipFlying, kShipBlinking, "playerState", what)) return false;
   if (!InRange(shotCooldown, 0, 5, "shotCooldown", what)) return false;
   if (inStage) {
     // A move is tested before it is made, so one step of 6 can carry the ship past a bound.

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ bool SceneFromName(const std::string& name, ChainStep& step) {
     step = {Scene::Ending, 0};
     return true;
   }
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= ChapterCount(); ++k) {
     if (name == "story" + std::to_string(k)) {
       step = {Scene::Story, k};
       return true;

@@ -1,6 +1,6 @@
 // The runner's per-frame trace: one JSON object a line, the same bytes for the same inputs.
 #include "sim.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 namespace sim {
 

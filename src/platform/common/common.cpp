@@ -1,8 +1,9 @@
-// Platform operations that do not depend on the backend: the game's random generator, colours
-// and game file paths.
+// Platform operations that do not depend on the backend: the game's random generator, colours,
+// game file paths and the pad bits.
 #include <string>
 
 #include "platform/common/game_files.h"
+#include "platform/common/pad_bits.h"
 #include "platform/common/paths.h"
 #include "platform/platform.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/best_score.h"
+#include "platform/common/pad_bits.h"
 #include "platform/common/paths.h"
 #include "platform/common/sound.h"
 #include "platform/headless/harness.h"

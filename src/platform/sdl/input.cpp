@@ -2,7 +2,7 @@
 // the game asks for, and joypad 1 and fingers on a touch screen become pad bits folded with the keys.
 #include "platform/sdl/input.h"
 
-#include "platform/common/paths.h"
+#include "platform/common/pad_bits.h"
 #include "platform/platform.h"
 #include "platform/sdl/touch.h"
 

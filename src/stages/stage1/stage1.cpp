@@ -1,8 +1,8 @@
-// RunStage1: a new game's first stage, its files, its waves and the first boss.
+// Stage 1's StageDef: a new game's first stage, its files, its waves and the eye boss.
 #include "stages/stage1/stage1.h"
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/eye_boss.h"
 #include "stages/stage1/tables.h"
 
 namespace {
@@ -19,8 +19,9 @@ constexpr auto kLoads = JoinRows(
      SoundRow(rockSound, "MUSIC\\do-n.wav"), kFireworkSoundRow, kExtendSoundRow,
      SoundRow(stageMusic, "MUSIC\\hakugin.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3")});
 static_assert(QuitChecks(kLoads) == 2);
+const LoadedHandlesReset kReset(kLoads);
 
-void RunFirstBoss() { RunBoss(kFirstBoss); }
+void RunEyeBoss() { RunBoss(kEyeBoss); }
 
 constexpr StageDef MakeStage1() {
   StageDef s;
@@ -31,12 +32,10 @@ constexpr StageDef MakeStage1() {
   s.waves = stage1::kSchedule;
   s.bossFromSecond = stage1::kBossFromSecond;
   s.switchesToBossMusic = true;
-  s.bossBlock = RunFirstBoss;
+  s.bossBlock = RunEyeBoss;
   return s;
 }
 
 }  // namespace
 
 extern const StageDef kStage1 = MakeStage1();
-
-int RunStage1() { return RunStageFrame(kStage1); }

@@ -1,11 +1,8 @@
 // Stage 1's five waves: risers, divers, rocks, swayers and gunners, each spawning, drawing,
 // moving and testing its own actors once per frame while the clock is in its window.
-#include <cmath>
-
 #include "platform/platform.h"
-#include "stage/fallers.h"
-#include "stage/hits.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/actors.h"
+#include "stage_kit/kinds.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/tables.h"
 
@@ -15,25 +12,13 @@ namespace {
 
 constexpr int kEnemyShotSpeed = 8;
 constexpr int kGunnerMuzzleX = 10;
-
-// Null when the pool is full (the x roll is then not drawn).
-EnemyRecord* SpawnEnemy(Kind k) { return SpawnAt(enemies, kKinds[k].spawn); }
-
-int AnimationFrame(const ActorKind& a) { return secondToggle == 0 ? *a.image1 : *a.image2; }
-
-// Divers, swayers and gunners: the first record holding the ship hits it and flies on; one hit
-// kills.
-void TestOneHitKind(Kind k) {
-  const ActorKind& a = kKinds[k];
-  TouchShip(enemies, a.shipBox);
-  ShootPool(enemies, a.shotBox, [&a](EnemyRecord& e) { KillEnemy(e, a.killScore, *a.killSound, a.debris); });
-}
+constexpr Motion kEnemyShotFlight = Flight(Drawn::AfterMove);
 
 // ---- Rocks ------------------------------------------------------------------------------------
 void WriteRock(EnemyRecord& e, int rockSize, int dx) {
   const ActorKind& a = kKinds[RockKind(rockSize)];
   e.dx = dx;
-  e.dy = a.dy;
+  e.dy = a.motion.dy;
   e.kind = rockSize;
   e.hp = a.hp;
   e.size = a.size;
@@ -42,7 +27,7 @@ void WriteRock(EnemyRecord& e, int rockSize, int dx) {
 // Fragments go into the first free records; one that finds none is not made.
 void SplitRock(int parentSize, int x, int y) {
   const int childSize = parentSize + 1;
-  const int speed = kKinds[RockKind(childSize)].dx;
+  const int speed = kKinds[RockKind(childSize)].motion.dx;
   const int dxs[2] = {speed, -speed};
   for (int dx : dxs) {
     EnemyRecord* f = FirstFree(enemies);
@@ -55,117 +40,56 @@ void SplitRock(int parentSize, int x, int y) {
 }
 
 int RockImage(const EnemyRecord& e) {
-  if (e.kind == kLarge) return rockImage1;
-  if (e.kind == kMedium) return rockImage2;
-  if (e.kind == kSmall) return rockImage3;
+  if (e.kind == kLarge || e.kind == kMedium || e.kind == kSmall) return *kKinds[RockKind(e.kind)].image1;
   return -1;  // a record that was never a rock: nothing to show
 }
 
-// A rock loses a hit point per shot; a killed rock's record is freed before the split, so a
-// fragment may take it over.
+// A rock loses a hit point per shot, whatever its size; a killed rock's record is freed before the
+// split, so a fragment may take it over.
 void HitRock(EnemyRecord& e) {
   e.hp -= 1;
   if (e.hp > 0) return;
-  KillEnemy(e, kKinds[kLargeRock].killScore, rockSound, false);
+  KillKind(e, kKinds[kLargeRock]);  // every size scores and sounds alike
   if (e.kind == kLarge || e.kind == kMedium) SplitRock(e.kind, e.x, e.y);
 }
 
 // ---- Gunners' fire ----------------------------------------------------------------------------
-// A bullet from a gunner picked at random, moving (dx, dy); nothing when no pick found one.
-void FireFromRandomGunner(int dx, int dy) {
+// A bullet from a gunner picked at random, straight down or aimed from the gunner's corner at the
+// ship's through whole degrees; nothing when no pick found a gunner.
+void FireFromRandomGunner(bool aimed) {
   const EnemyRecord* g = nullptr;
   if (EnemyShot* b = PickCarrier(enemyShots, enemies, &g)) {
     b->x = g->x + kGunnerMuzzleX;
     b->y = g->y;
     b->active = 1;
-    b->dx = dx;
-    b->dy = dy;
-  }
-}
-
-// The aim runs from the gunner's top-left corner to the ship's, through whole degrees.
-void AimedFire() {
-  const EnemyRecord* g = nullptr;
-  if (EnemyShot* b = PickCarrier(enemyShots, enemies, &g)) {
-    b->x = g->x + kGunnerMuzzleX;
-    b->y = g->y;
-    b->active = 1;
-    const double a = Atan2(static_cast<double>(playerY - g->y), static_cast<double>(g->x - playerX));
-    const int d = static_cast<int>(Degrees(a) + 360);
-    const double r = Radians(d);
-    b->dx = static_cast<int>(-kEnemyShotSpeed * Cos(r));
-    b->dy = static_cast<int>(kEnemyShotSpeed * Sin(r));
-  }
-}
-
-void FlyEnemyShots() {
-  for (auto& b : enemyShots) {
-    if (!b.active) continue;
-    b.y += b.dy;
-    b.x += b.dx;
-    DrawImage(b.x, b.y, enemyShotImage, 1);
-    if (AtOrPastAnEdge(b.x, b.y)) b.active = 0;
+    const Step s = aimed ? AimedStep(static_cast<int>(AimAtShip(g->x, g->y)), kEnemyShotSpeed) : Step{0, kEnemyShotSpeed};
+    b->dx = s.dx;
+    b->dy = s.dy;
   }
 }
 
 }  // namespace
 
-void UpdateRisers() {
-  const ActorKind& a = kKinds[kRiser];
-  if (SpawnRoll(kRiserWindow[0].spawn)) SpawnAt(risers, a.spawn);
-  for (auto& r : risers) {
-    if (!r.active) continue;
-    DrawImage(r.x, r.y, *a.image1, 1);
-    r.y += a.dy;
-    if (r.y <= 0) r.active = 0;
-  }
-}
+void UpdateRisers() { RunKind(risers, kKinds[kRiser], kRiserWindow[0].spawn); }
 
-void UpdateDivers() {
-  const ActorKind& a = kKinds[kDiver];
-  if (SpawnRoll(kSchedule[kDivers].spawn)) SpawnEnemy(kDiver);
-  DrawAndFall(enemies, AnimationFrame(a), a.dy);
-  TestOneHitKind(kDiver);
-}
+void UpdateDivers() { RunKind(enemies, kKinds[kDiver], kSchedule[kDivers].spawn); }
 
 void UpdateRocks() {
+  const ActorKind& large = kKinds[kLargeRock];
   if (SpawnRoll(kSchedule[kRocks].spawn)) {
-    if (EnemyRecord* e = SpawnEnemy(kLargeRock)) WriteRock(*e, kLarge, kKinds[kLargeRock].dx);
+    if (EnemyRecord* e = SpawnKind(enemies, large)) WriteRock(*e, kLarge, large.motion.dx);
   }
-  for (auto& e : enemies) {
-    if (!e.active) continue;
-    DrawImage(e.x, e.y, RockImage(e), 1);
-    e.x += e.dx;
-    e.y += e.dy;
-    if (e.y >= kScreenHeight) e.active = 0;
-  }
+  MoveActors(enemies, RockImage, large.motion);
   TouchShip(enemies, RockShipBox);
   ShootPool(enemies, RockShotBox, HitRock);
 }
 
-void UpdateSwayers() {
-  const ActorKind& a = kKinds[kSwayer];
-  if (SpawnRoll(kSchedule[kSwayers].spawn)) {
-    if (EnemyRecord* e = SpawnEnemy(kSwayer)) e->step = 0;
-  }
-  for (auto& e : enemies) {
-    if (!e.active) continue;
-    DrawImage(e.x, e.y, AnimationFrame(a), 1);
-    AdvanceStep(e.step);
-    e.x += 2 * swayTable[e.step];
-    e.y += a.dy;
-    if (e.y >= kScreenHeight) e.active = 0;
-  }
-  TestOneHitKind(kSwayer);
-}
+void UpdateSwayers() { RunKind(enemies, kKinds[kSwayer], kSchedule[kSwayers].spawn); }
 
 void UpdateGunners() {
-  const ActorKind& a = kKinds[kGunner];
-  if (SpawnRoll(kSchedule[kGunners].spawn)) SpawnEnemy(kGunner);
-  DrawAndFall(enemies, *a.image1, a.dy);
-  TestOneHitKind(kGunner);
+  RunKind(enemies, kKinds[kGunner], kSchedule[kGunners].spawn);
   // Both fire rolls are drawn in every frame of the window, whatever the clock or energy.
-  if (Roll(41) == 10) FireFromRandomGunner(0, kEnemyShotSpeed);
-  if (Roll(81) == 10) AimedFire();
-  FlyEnemyShots();
+  if (Roll(41) == 10) FireFromRandomGunner(false);
+  if (Roll(81) == 10) FireFromRandomGunner(true);
+  MoveActors(enemyShots, enemyShotImage, kEnemyShotFlight);
 }

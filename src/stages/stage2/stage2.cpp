@@ -1,11 +1,12 @@
-// RunStage2: the stage frame with stage 2's files (no quit checks), its music check, its pull, its
-// waves and the second boss.
+// Stage 2's StageDef: its files (no quit checks), its music check, its pull, its waves and the
+// magnet boss.
 #include "stages/stage2/stage2.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stage/fallers.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/player.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/bombers.h"
+#include "stages/shared/magnet_boss.h"
 #include "stages/stage2/tables.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr auto kLoads = JoinRows(
     kClearImages, kEffectSounds,
     {SoundRow(stageMusic, ".\\MUSIC\\seisai.mp3"), SoundRow(bossMusic, ".\\MUSIC\\d.mp3")});
 static_assert(QuitChecks(kLoads) == 0, "stage 2 loads in one run");
+const LoadedHandlesReset kReset(kLoads);
 
 // Without its music stage 2 does not start: it says so in a message box and ends the game.
 int CheckMusic() {
@@ -35,7 +37,7 @@ int CheckMusic() {
 // The magnetic field pulls the ship up a pixel every frame.
 void Pull() { PullShip(1); }
 
-void RunSecondBoss() { RunBoss(kSecondBoss); }
+void RunMagnetBoss() { RunBoss(kMagnetBoss); }
 
 constexpr StageDef MakeStage2() {
   StageDef s;
@@ -46,12 +48,10 @@ constexpr StageDef MakeStage2() {
   s.waves = stage2::kWaves;
   s.bossFromSecond = stage2::kBossFromSecond;
   s.switchesToBossMusic = true;
-  s.bossBlock = RunSecondBoss;
+  s.bossBlock = RunMagnetBoss;
   return s;
 }
 
 }  // namespace
 
 extern const StageDef kStage2 = MakeStage2();
-
-int RunStage2() { return RunStageFrame(kStage2); }

@@ -1,11 +1,13 @@
-// Stage 2: the magnetic pull, arrows, archers, fireballs and bombers, then the second boss,
-// whose three phase routines stage 4 uses again.
+// Stage 2: the magnetic pull, arrows, archers, fireballs and bombers, then the magnet boss.
 #pragma once
 
-struct StageDef;
-extern const StageDef kStage2;  // what RunStage2 hands the stage frame
+#include "stage_kit/stage.h"
 
-struct SpawnRule;
+struct StageDef;
+extern const StageDef kStage2;
+
+// Handles, -1 until loaded (and after a reset: LoadedHandlesReset).
+inline int arrowImage = -1, archerImage = -1;
 
 void UpdateArrowRainA();
 void UpdateArrowRainB();
@@ -13,11 +15,3 @@ void UpdateArchers();
 void UpdateFireRainA();
 void UpdateFireRainB();
 void UpdateBombers();
-
-// The bombers and their fireballs: the waves' bombers, spawned by their schedule row and worth
-// 300, or the boss's escort, spawned at any second and worth nothing.
-void RunBombers(const SpawnRule& spawn, int killPoints);
-
-void UpdateBoss2Phase1();
-void UpdateBoss2Phase2();
-void UpdateBoss2Phase3();

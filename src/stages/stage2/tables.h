@@ -1,7 +1,9 @@
-// Stage 2's wave schedule: six windows of stage seconds, with the spawn rule of each.
+// Stage 2's fixed data: the wave schedule (six windows of stage seconds, with the spawn rule of
+// each) and its own kinds of actor, each with the checks it runs on itself.
 #pragma once
 
-#include "stage/waves.h"
+#include "stage_kit/kinds.h"
+#include "stage_kit/waves.h"
 #include "stages/stage2/stage2.h"
 
 namespace stage2 {
@@ -22,5 +24,15 @@ inline constexpr int kBossFromSecond = 181;
 static_assert(RowsAreSound(kWaves), "wave windows, spawn limits and rolls");
 static_assert(OneQuietSecondBetween(kWaves, 6, kBossFromSecond),
               "seconds 0 to 5 are quiet, and each window leaves one quiet second before the next");
+
+// An arrow falls from the top edge or from an archer and dies at one hit; an archer comes down
+// slowly and takes four. (Fireballs and bombers: stages/shared/bombers.h.)
+enum Kind { kArrow, kArcher, kKindCount };
+inline constexpr ActorKind kKinds[kKindCount] = {
+    // images, spawn, motion, hp, size, touch, ship box, shot box, points, sound, debris
+    {&arrowImage, &arrowImage, kTopEdgeSpawn, Fall(6), 1, 8, Touch::Hurts, ShipBox(8, 32), ShotBox(8, 32), 300, &hitSound, true},
+    {&archerImage, &archerImage, kCarrierSpawn, Fall(1), 4, 64, Touch::Hurts, ShipBox(64), ShotBox(64), 300, &hitSound, true},
+};
+static_assert(KindsAreSound(kKinds), "stage 2's kinds");
 
 }  // namespace stage2

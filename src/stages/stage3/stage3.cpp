@@ -1,7 +1,7 @@
-// RunStage3: the stage frame with stage 3's files and its gold rush, no boss, cleared by the clock.
+// Stage 3's StageDef: its files and its gold rush, no boss, cleared by the clock.
 #include "stages/stage3/stage3.h"
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 #include "stages/stage3/tables.h"
 
 namespace {
@@ -14,6 +14,7 @@ constexpr auto kLoads = JoinRows(
     {SoundRow(stageMusic, "MUSIC\\overdrive.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3"),
      SoundRow(coinSound, "MUSIC\\ren_coin.mp3")});
 static_assert(QuitChecks(kLoads) == 2);
+const LoadedHandlesReset kReset(kLoads);
 
 constexpr StageDef MakeStage3() {
   StageDef s;
@@ -28,5 +29,3 @@ constexpr StageDef MakeStage3() {
 }  // namespace
 
 extern const StageDef kStage3 = MakeStage3();
-
-int RunStage3() { return RunStageFrame(kStage3); }

@@ -1,11 +1,15 @@
-// RunStage4: the stage frame with stage 4's files and its two bosses, the boss music from the
-// start; only the second boss's fall clears the stage.
+// Stage 4's StageDef: its files and its two bosses, the boss music from the start; only the
+// second boss's fall clears the stage.
 #include "stages/stage4/stage4.h"
 
-#include "stage/boss.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
+#include "stages/shared/bombers.h"
+#include "stages/shared/eye_boss.h"
+#include "stages/shared/magnet_boss.h"
 
 namespace {
+
+const ResetsWithPlayState kReset(currentBoss);
 
 constexpr auto kLoads = JoinRows(
     kCommonImages, kQuitCheck,
@@ -15,14 +19,15 @@ constexpr auto kLoads = JoinRows(
     kQuitCheck, kClearImages, {kDebrisRow}, kEffectSounds,
     {SoundRow(stageMusic, "MUSIC\\overdrive.mp3"), SoundRow(bossMusic, "MUSIC\\d.mp3")});
 static_assert(QuitChecks(kLoads) == 2);
+const LoadedHandlesReset kResetHandles(kLoads);
 
 void SetUp() { currentBoss = 0; }
 
 void BossBlock() {
-  RunBoss(currentBoss == 0 ? kFirstBoss : kSecondBoss);
+  RunBoss(currentBoss == 0 ? kEyeBoss : kMagnetBoss);
   // The first boss is simply gone: no fireworks, no pause; the second starts from the top.
-  if (bossPhase == 4 && currentBoss == 0) {
-    bossPhase = 0;
+  if (bossPhase == kBossDestroyed && currentBoss == 0) {
+    bossPhase = kBossEntering;
     ParkBoss();
     currentBoss = 1;
   }
@@ -41,5 +46,3 @@ constexpr StageDef MakeStage4() {
 }  // namespace
 
 extern const StageDef kStage4 = MakeStage4();
-
-int RunStage4() { return RunStageFrame(kStage4); }

@@ -1,5 +1,9 @@
-// Stage 4: the first boss again, and the moment it falls, the second.
+// Stage 4: the eye boss again, and the moment it falls, the magnet boss.
 #pragma once
 
+#include <cstdint>
+
 struct StageDef;
-extern const StageDef kStage4;  // what RunStage4 hands the stage frame
+extern const StageDef kStage4;
+
+inline int32_t currentBoss = 0;  // 0 while the eye boss is up, 1 while the magnet boss is

@@ -1,8 +1,8 @@
-// RunStage5: the stage frame with stage 5's files, the secret weapon, emptied bullet pools and
-// the boss from the first frame.
+// Stage 5's StageDef: its files, the secret weapon, emptied bullet pools and the last boss from
+// the first frame.
 #include "stages/stage5/stage5.h"
 
-#include "stage/stage_frame.h"
+#include "stage_kit/stage_frame.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ constexpr auto kLoads = JoinRows(
     kQuitCheck, {ImageRow(bossImage, "DATA\\bosu05.png"), ImageRow(altShotImage, "DATA\\tamap.png")},
     kQuitCheck, kClearImages, kEffectSounds, {SoundRow(bossMusic, ".\\MUSIC\\icerain.mp3")});
 static_assert(QuitChecks(kLoads) == 2);
+const LoadedHandlesReset kReset(kLoads);
 
 void SetUp() {
   for (auto& b : burstShots) b.active = 0;
@@ -38,5 +39,3 @@ constexpr StageDef MakeStage5() {
 }  // namespace
 
 extern const StageDef kStage5 = MakeStage5();
-
-int RunStage5() { return RunStageFrame(kStage5); }

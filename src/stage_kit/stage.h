@@ -1,15 +1,17 @@
 // The game's play state: the values every scene reads and writes, the enemy record, the actor
-// pools and the image and sound handles, grouped by who owns them.
+// pools and the image and sound handles every stage shares, grouped by who owns them.
 //
 // Each group is one object, and each value keeps its own name in the code through a reference
 // (score, bossX, enemies, shipImage, ...). Every value starts at its default below (0, or -1 for a
 // handle), so ResetPlayState() puts the whole game back to its start by assigning each group anew.
+// What only one stage (or a boss that two stages share) uses lives in that stage's own folder and
+// joins the reset (ResetsWithPlayState below; a stage's handles, LoadedHandlesReset in loads.h).
 #pragma once
 
 #include <cstdint>
 
-#include "stage/constants.h"
-#include "stage/pool.h"
+#include "stage_kit/constants.h"
+#include "stage_kit/pool.h"
 
 // ---- Stage results ---------------------------------------------------------------------------
 constexpr int StageQuit = -1;
@@ -17,10 +19,25 @@ constexpr int StageRetry = 3;
 constexpr int StageToTitle = 5;
 constexpr int StageCleared = 10;
 
+// ---- What the ship and the boss are doing ---------------------------------------------------------
+// playerState: the ship flies (and can be hit), is exploding where it was hit, or blinks back at its
+// start point (it cannot be hit, but it fires).
+enum ShipCondition : int32_t { kShipFlying = 0, kShipExploding = 1, kShipBlinking = 2 };
+
+// bossPhase: the boss comes down from where it is parked, fights in three phases (each ended by
+// kBossHits hits of the ship's shots), and is destroyed.
+enum BossProgress : int32_t {
+  kBossEntering = 0,
+  kBossPhase1 = 1,
+  kBossPhase2 = 2,
+  kBossPhase3 = 3,
+  kBossDestroyed = 4,
+};
+
 // ---- Records ------------------------------------------------------------------------------------
-// An enemy record, in enemies and extraEnemies. Each routine uses only the fields it needs, and
-// `kind` is the variant within the routine that owns the record: a rock's size in stage 1, a
-// falling bullet's colour in stage 5.
+// The record of every actor that walks the window (enemies, extraEnemies, risers). Each routine uses
+// only the fields it needs, and `kind` is the variant within the routine that owns the record (a
+// size, a colour).
 struct EnemyRecord {
   int32_t x, y, dx, dy, size, hp, kind, active, step;
 };
@@ -31,10 +48,6 @@ struct PlayerShot {
 
 struct EnemyShot {
   int32_t x, y, dx, dy, active;
-};
-
-struct Riser {
-  int32_t x, y, active;
 };
 
 struct BossShot {
@@ -63,18 +76,20 @@ struct Firework {
 constexpr int kPlayerShotCount = 101;
 constexpr int kEnemyShotCount = 11;
 constexpr int kEnemyCount = 11;
-constexpr int kRiserCount = 11;
 constexpr int kBossShotCount = 2001;
 constexpr int kBurstShotCount = 101;
 constexpr int kStarCount = 101;
 constexpr int kDebrisCount = 1001;
 constexpr int kFireworkCount = 11;
 
+// The pools of walking actors: enemies, extraEnemies and risers.
+using EnemyPool = EnemyRecord[kEnemyCount];
+
 // ---- The play state -------------------------------------------------------------------------------
 // Values that outlive a scene.
 struct RunState {
   int32_t hiScore = 0;      // 0 at start-up; raised at game over and by the ending
-  int32_t score = 0;        // kills (KillEnemy), the ship's boss hits, stage 3's nuggets; 0 for a new game
+  int32_t score = 0;        // kills and collects (KillKind), the ship's boss hits; 0 for a new game
   int32_t energy = 0;       // the ship (hits, extends); 5 for a new game
   int32_t extendLevel = 0;  // the ship's extends; 0 for a new game
 };
@@ -90,16 +105,13 @@ struct ClockState {
 };
 
 // The boss. The stage frame sets it up at each stage start and parks it for the clear; the kit's
-// boss entry brings it down; the ship's shots advance bossPhase and refill bossHp; each stage's
-// boss routines move it and may turn its fall into the next boss (stage 4) or bout (stage 5).
+// boss entry brings it down; the ship's shots advance bossPhase and refill bossHp; a stage's boss
+// routines move it and may turn its fall into the next boss or bout.
 struct BossState {
-  int32_t bossPhase = 0;  // 0 coming down, 1 to 3 the phases, 4 destroyed
+  int32_t bossPhase = kBossEntering;  // a BossProgress
   int32_t bossHp = 0;
   int32_t bossX = 0, bossY = 0;
-  int32_t bossDx = 0, bossDy = 0;  // stage 5's bounce steps
-  int32_t bossMusicOn = 0;         // stages 1 and 2: the boss music has replaced the stage music
-  int32_t currentBoss = 0;         // stage 4: 0 while the first boss is up, 1 while the second is
-  bool secondBout = false;         // stage 5: false in the first bout, true from the start of the second
+  int32_t bossMusicOn = 0;  // the boss music has replaced the stage music (StageDef::switchesToBossMusic)
   // Counted up by the stage frame every frame and never reset by a stage; the boss phases set
   // them back when they fire. bossStep indexes the boss's movement tables.
   int32_t cycleTimer = 0, volleyTimer = 0, shotTimer = 0;
@@ -107,14 +119,14 @@ struct BossState {
 };
 
 // The player's ship: written by UpdatePlayer and HitPlayer (any hit, from any enemy routine), by
-// the pulls of stage 2 and its boss (playerY), and by the stage frame at each stage start.
+// PullShip (playerY), and by the stage frame at each stage start.
 struct ShipState {
   int32_t playerX = 0, playerY = 0;
-  int32_t playerState = 0;  // 0 flying, 1 exploding, 2 blinking
+  int32_t playerState = kShipFlying;  // a ShipCondition
   int32_t playerTimer = 0;
   int32_t blinkCounter = 0;
   int32_t blastX = 0, blastY = 0;
-  int32_t shotMode = 0;     // 0 normal shot, 1 the secret weapon (stage 5)
+  int32_t shotMode = 0;     // 0 normal shot, 1 the secret weapon (StageDef::secretWeapon)
   int32_t shotCooldown = 0;
   int32_t padNow = 0;
 };
@@ -122,13 +134,12 @@ struct ShipState {
 // The actor pools, walked in slot order; a record is free while its active flag is 0.
 struct Pools {
   PlayerShot playerShots[kPlayerShotCount] = {};  // the ship's shots
-  EnemyShot enemyShots[kEnemyShotCount] = {};     // stage 1's gunners' bullets
-  EnemyRecord enemies[kEnemyCount] = {};          // each stage's main enemies, by turns
-  // The second enemy pool: what archers and bombers drop, stage 3's slimes, the first bout's rain.
-  EnemyRecord extraEnemies[kEnemyCount] = {};
-  Riser risers[kRiserCount] = {};                 // stage 1's risers
-  BossShot bossShots[kBossShotCount] = {};        // the first and second bosses' bullets
-  BurstShot burstShots[kBurstShotCount] = {};     // the last boss's burst bullets
+  EnemyShot enemyShots[kEnemyShotCount] = {};     // enemies' bullets, tested against the ship every frame
+  EnemyPool enemies = {};                         // each stage's main enemies, by turns
+  EnemyPool extraEnemies = {};                    // a second enemy pool: what carriers drop, and more
+  EnemyPool risers = {};                          // actors that rise from the bottom edge
+  BossShot bossShots[kBossShotCount] = {};        // boss bullets (boss.h)
+  BurstShot burstShots[kBurstShotCount] = {};     // bullets a burst throws in a ring
   Star stars[kStarCount] = {};
   DebrisParticle debris[kDebrisCount] = {};
   Firework fireworks[kFireworkCount] = {};
@@ -136,27 +147,14 @@ struct Pools {
 
 // Image and sound handles, -1 until loaded. Each scene loads what it uses when it starts.
 struct Handles {
-  // Every stage
   int starImage1 = -1, starImage2 = -1, starImage3 = -1;
   int shipImage = -1, blastImage = -1, shotImage = -1, altShotImage = -1;
   int enemyShotImage = -1, bossShotImage = -1;
   int fireworkImage = -1, clearImage = -1, debrisImage = -1;
-  int bossImage = -1, boss2Image = -1;
-  // Stage 1
-  int riserImage = -1, diverImage1 = -1, diverImage2 = -1;
-  int rockImage1 = -1, rockImage2 = -1, rockImage3 = -1;  // large, medium, small
-  int swayerImage1 = -1, swayerImage2 = -1, gunnerImage = -1;
-  // Stage 2 (bombers and fireballs also in stage 4)
-  int arrowImage = -1, archerImage = -1, fireballImage = -1, bomberImage1 = -1, bomberImage2 = -1;
-  // Stage 3
-  int nuggetImage1 = -1, nuggetImage2 = -1, slimeImage = -1;
-  // Stage 5: index 1..5 by bullet colour (index 0 unused)
-  int fallingShotImages[6] = {-1, -1, -1, -1, -1, -1};
-  int burstShotImages[6] = {-1, -1, -1, -1, -1, -1};
+  int bossImage = -1;  // the boss's picture, for every boss drawn with DrawBoss(bossImage)
   // Sounds
   int hitSound = -1, fireworkSound = -1, extendSound = -1;
   int stageMusic = -1, bossMusic = -1;
-  int rockSound = -1, coinSound = -1;
   int titleMusic = -1;  // the title screen's, loaded anew on every visit
   int storyMusic = -1;  // the story scenes' and the ending's
 };
@@ -168,8 +166,28 @@ extern ShipState shipState;
 extern Pools pools;
 extern Handles handles;
 
-// Every group back to its start values: the state of a program that has just started.
+// Every group back to its start values, those kept outside the kit too: the state of a program
+// that has just started.
 void ResetPlayState();
+
+// A group of play state kept in a stage's (or a shared boss's) folder joins ResetPlayState through
+// one of these, defined beside the group's object: `const ResetsWithPlayState kReset(group);` sets
+// the group back to its defaults (Group{}) whenever the kit's own groups are.
+class ResetsWithPlayState {
+ public:
+  template <typename Group>
+  explicit ResetsWithPlayState(Group& group)
+      : ResetsWithPlayState(&group, [](void* g) { *static_cast<Group*>(g) = Group{}; }) {}
+
+ protected:
+  ResetsWithPlayState(void* what, void (*reset)(void* what));
+
+ private:
+  friend void ResetPlayState();
+  void* what_;
+  void (*reset_)(void*);
+  const ResetsWithPlayState* next_;
+};
 
 // ---- The names the game uses ------------------------------------------------------------------------
 inline int32_t& hiScore = runState.hiScore;
@@ -188,11 +206,7 @@ inline int32_t& bossPhase = bossState.bossPhase;
 inline int32_t& bossHp = bossState.bossHp;
 inline int32_t& bossX = bossState.bossX;
 inline int32_t& bossY = bossState.bossY;
-inline int32_t& bossDx = bossState.bossDx;
-inline int32_t& bossDy = bossState.bossDy;
 inline int32_t& bossMusicOn = bossState.bossMusicOn;
-inline int32_t& currentBoss = bossState.currentBoss;
-inline bool& secondBout = bossState.secondBout;
 inline int32_t& cycleTimer = bossState.cycleTimer;
 inline int32_t& volleyTimer = bossState.volleyTimer;
 inline int32_t& shotTimer = bossState.shotTimer;
@@ -233,41 +247,16 @@ inline int& fireworkImage = handles.fireworkImage;
 inline int& clearImage = handles.clearImage;
 inline int& debrisImage = handles.debrisImage;
 inline int& bossImage = handles.bossImage;
-inline int& boss2Image = handles.boss2Image;
-inline int& riserImage = handles.riserImage;
-inline int& diverImage1 = handles.diverImage1;
-inline int& diverImage2 = handles.diverImage2;
-inline int& rockImage1 = handles.rockImage1;
-inline int& rockImage2 = handles.rockImage2;
-inline int& rockImage3 = handles.rockImage3;
-inline int& swayerImage1 = handles.swayerImage1;
-inline int& swayerImage2 = handles.swayerImage2;
-inline int& gunnerImage = handles.gunnerImage;
-inline int& arrowImage = handles.arrowImage;
-inline int& archerImage = handles.archerImage;
-inline int& fireballImage = handles.fireballImage;
-inline int& bomberImage1 = handles.bomberImage1;
-inline int& bomberImage2 = handles.bomberImage2;
-inline int& nuggetImage1 = handles.nuggetImage1;
-inline int& nuggetImage2 = handles.nuggetImage2;
-inline int& slimeImage = handles.slimeImage;
-inline auto& fallingShotImages = handles.fallingShotImages;
-inline auto& burstShotImages = handles.burstShotImages;
 inline int& hitSound = handles.hitSound;
 inline int& fireworkSound = handles.fireworkSound;
 inline int& extendSound = handles.extendSound;
 inline int& stageMusic = handles.stageMusic;
 inline int& bossMusic = handles.bossMusic;
-inline int& rockSound = handles.rockSound;
-inline int& coinSound = handles.coinSound;
 inline int& titleMusic = handles.titleMusic;
 inline int& storyMusic = handles.storyMusic;
 
-// The one consequence of any hit on the ship.
-void HitPlayer();
-
 // ---- The shared sway table ------------------------------------------------------------------
-// Sideways step of swaying enemies and bosses for each value of their step (0..119):
+// Sideways step of swaying actors and bosses for each value of their step (0..119):
 // ten entries each of 1, 2, 3, 2, 1, 0, -1, -2, -3, -2, -1, 0.
 namespace detail {
 struct SwayTable {

@@ -1,10 +1,11 @@
 // The player's ship: movement, score extends, firing, the shots' flight, damage to the ship,
 // the hits on the boss with its phase advance, and the explosion, blinking and respawn.
+#include "stage_kit/player.h"
+
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/hits.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/hits.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ constexpr int kPhasePoints = 5000;
 
 // The boss's body hurts the ship in its box; an enemy bullet hits within 16 pixels right of and
 // below the ship's corner, a boss bullet within 32; a shot hits the boss in its own box.
-constexpr HitBox kBossBodyBox = ReachBox(32, kBossSize);
+constexpr HitBox kBossBodyBox = ShipBox(kBossSize);
 constexpr HitBox kEnemyShotBox = {-16, 0, -16, 0};
 constexpr HitBox kShipBoxForBossShots = {0, 32, 0, 32};
-constexpr HitBox kBossShotBox = ReachBox(16, kBossSize);
+constexpr HitBox kBossShotBox = ShotBox(kBossSize);
 
 struct ExtendRow {
   int32_t score;   // reached at least
@@ -117,7 +118,7 @@ void FightBoss() {
   DrawLine(0, 10, bossHp * 5, 10, MakeColor(50, 50, 255), 1);
 
   for (const BossShot& b : bossShots) {
-    if (playerState != 0) break;
+    if (playerState != kShipFlying) break;
     if (b.active == 0) continue;
     // Compared as whole pixels, cut toward zero.
     const double x = std::trunc(b.x);
@@ -134,7 +135,7 @@ void FightBoss() {
       bossHp -= 1;
       if (bossHp <= 0) {
         score += kPhasePoints;
-        bossPhase += 1;
+        bossPhase += 1;  // the next phase, or kBossDestroyed after the third
         bossHp = kBossHits;
       }
     }
@@ -142,20 +143,20 @@ void FightBoss() {
 }
 
 void RunStateAndDraw() {
-  if (playerState == 1 && playerTimer > 0) {
+  if (playerState == kShipExploding && playerTimer > 0) {
     DrawImage(blastX, blastY, blastImage, 1);
     playerTimer -= 1;
     if (playerTimer == 0) {
-      playerState = 2;
+      playerState = kShipBlinking;
       playerTimer = kBlinkFrames;
       blinkCounter = kBlinkEvery;
       playerX = kShipHomeX;
       playerY = kShipHomeY;
     }
-  } else if (playerState == 2 && playerTimer > 0) {
+  } else if (playerState == kShipBlinking && playerTimer > 0) {
     blinkCounter -= 1;
     playerTimer -= 1;
-    if (playerTimer <= 0) playerState = 0;
+    if (playerTimer <= 0) playerState = kShipFlying;
     if (blinkCounter <= 0) {
       blinkCounter = kBlinkEvery;
       DrawImage(playerX, playerY, shipImage, 1);
@@ -169,7 +170,7 @@ void RunStateAndDraw() {
 
 void HitPlayer() {
   energy -= 1;
-  playerState = 1;
+  playerState = kShipExploding;
   playerTimer = kBlastFrames;
   blastX = playerX;
   blastY = playerY;
@@ -178,9 +179,9 @@ void HitPlayer() {
 void UpdatePlayer() {
   MoveShip();
   GrantExtends();
-  if (playerState == 0 || playerState == 2) Fire();
+  if (playerState == kShipFlying || playerState == kShipBlinking) Fire();
   FlyShots();
-  if (playerState == 0) TestDamage();
-  if (bossPhase >= 1 && bossPhase <= 3 && playerState == 0) FightBoss();
+  if (playerState == kShipFlying) TestDamage();
+  if (bossPhase >= kBossPhase1 && bossPhase <= kBossPhase3 && playerState == kShipFlying) FightBoss();
   RunStateAndDraw();
 }

@@ -1,9 +1,9 @@
 // Debris bursts: ten sparks flung straight out from a destroyed enemy, each flying 10 pixels a
 // frame in a random whole-degree direction for 10 to 30 frames.
-#include <cmath>
+#include "stage_kit/debris.h"
 
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage.h"
 
 namespace {
 

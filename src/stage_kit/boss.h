@@ -1,8 +1,8 @@
 // What the bosses share: the boss-bullet pool, the entry and phase dispatch, the frame counters'
-// wrap, and the two bosses stage 4 brings back.
+// wrap, drawing and parking.
 #pragma once
 
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 // ---- The boss-bullet pool (bossShots) ---------------------------------------------------------
 // Writes the bullet into the first free record; a full pool drops it.
@@ -22,7 +22,7 @@ struct BossDef {
   void (*phase3)();
 };
 
-// Once per frame: while bossPhase is 0 the boss comes down a pixel and is drawn, and on the frame
+// Once per frame: while the boss is entering it comes down a pixel and is drawn, and on the frame
 // it arrives phase 1 runs at once; then the routine of the current phase. The tests follow one
 // another, so a phase that ends within the frame hands over to the next in the same frame.
 void RunBoss(const BossDef& boss);
@@ -32,7 +32,3 @@ void WrapCycleTimer();
 void DrawBoss(int image);
 // Above the window, where a boss waits before it comes down.
 void ParkBoss();
-
-// The first boss (stage 1) and the second (stage 2), which stage 4 brings back one after the other.
-extern const BossDef kFirstBoss;
-extern const BossDef kSecondBoss;

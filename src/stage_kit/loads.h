@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "stage/stage.h"
-#include "stage/table.h"
+#include "stage_kit/stage.h"
+#include "stage_kit/table.h"
 
 struct LoadRow {
   enum Kind { Image, Sound, QuitCheck } kind;
@@ -29,6 +29,17 @@ void ReloadImage(int& handle, const char* path);
 void ReloadSound(int& handle, const char* path);
 
 bool QuitRequested();  // the window is closing or Escape is down
+
+// A stage's own handles are plain variables in its folder, -1 until loaded. One of these beside its
+// load table, `const LoadedHandlesReset kReset(kLoads);`, sets every handle the table loads back
+// to -1 whenever the play state is reset.
+class LoadedHandlesReset : ResetsWithPlayState {
+ public:
+  explicit LoadedHandlesReset(const LoadTable& rows);
+
+ private:
+  LoadTable rows_;
+};
 
 // A stage's table, put together from groups and rows: JoinRows(kCommonImages, kQuitCheck, {...}).
 template <std::size_t... N>

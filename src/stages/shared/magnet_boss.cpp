@@ -1,12 +1,10 @@
-// The second boss: it pulls the ship toward itself, sways while slow bullets cross from the sides,
-// and sways again under an escort of bombers. Stage 4 brings it back.
-#include <cmath>
+// The magnet boss's three phases.
+#include "stages/shared/magnet_boss.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stage/fallers.h"
-#include "stage/waves.h"
-#include "stages/stage2/stage2.h"
+#include "stage_kit/player.h"
+#include "stage_kit/waves.h"
+#include "stages/shared/bombers.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ static_assert(sizeof kSideVolley / sizeof kSideVolley[0] == 4, "four bullets a v
 constexpr double kSideShotSpeed = 3.0;
 constexpr int kPullPerFrame = 3;
 constexpr double kSlowdown = 3;  // past their fast frames bullets fly at a third of their speed
-// The escort spawns whenever the ship has energy, and its bombers are worth nothing.
+// The escort spawns whenever the ship has energy (its bombers are worth nothing).
 constexpr SpawnRule kEscortSpawn = {kAnySecond, true, 21, 20};
 
 void FireSideVolley() {
@@ -41,7 +39,7 @@ void SwayAndDraw() {
 }  // namespace
 
 // Phase 1 begins with the boss at y 11.
-const BossDef kSecondBoss = {&boss2Image, 10, UpdateBoss2Phase1, UpdateBoss2Phase2, UpdateBoss2Phase3};
+const BossDef kMagnetBoss = {&boss2Image, 10, UpdateBoss2Phase1, UpdateBoss2Phase2, UpdateBoss2Phase3};
 
 void UpdateBoss2Phase1() {
   PullShip(kPullPerFrame);
@@ -61,6 +59,6 @@ void UpdateBoss2Phase2() {
 
 void UpdateBoss2Phase3() {
   EmptyBossShots();
-  RunBombers(kEscortSpawn, 0);
+  RunBombers(kEscortSpawn, bombers::kKinds[bombers::kEscortBomber]);
   SwayAndDraw();
 }

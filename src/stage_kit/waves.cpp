@@ -1,8 +1,8 @@
 // The wave schedule's runner and its spawn roll.
-#include "stage/waves.h"
+#include "stage_kit/waves.h"
 
 #include "platform/platform.h"
-#include "stage/stage.h"
+#include "stage_kit/stage.h"
 
 bool SpawnRoll(const SpawnRule& rule) {
   if (rule.needsEnergy && energy < 1) return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -30,6 +31,17 @@ int CountActive(const Record* pool, int count) {
 template <typename Record, std::size_t N>
 int CountActive(const Record (&pool)[N]) {
   return CountActive(pool, static_cast<int>(N));
+}
+
+// A value a pool walk takes for each record (an image, a box): given as it is, or as a function
+// giving it for the record.
+template <typename Value, typename Record>
+decltype(auto) ValueFor(const Value& value, const Record& r) {
+  if constexpr (std::is_invocable_v<const Value&, const Record&>) {
+    return value(r);
+  } else {
+    return value;
+  }
 }
 
 // Where a spawn puts an actor: x = x + R(xRange), and y.

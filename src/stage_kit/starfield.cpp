@@ -1,11 +1,13 @@
 // The starfield behind every stage: 101 stars streaming down, each drawn with one of three
 // images picked anew every frame so the field twinkles.
+#include "stage_kit/starfield.h"
+
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage.h"
 
 namespace {
 
-constexpr int kSpeedChoices = 6;  // a star moves 1 to 6 pixels a frame (three times that in stage 2)
+constexpr int kSpeedChoices = 6;  // a star moves 1 to 6 pixels a frame (three times that when fast)
 constexpr int kFastFactor = 3;
 
 void SetUpStars(int speedFactor) {

@@ -1,8 +1,12 @@
-// The stage frame: the skeleton all five stages run on.
-#include "stage/stage_frame.h"
+// The stage frame: the skeleton every stage runs on.
+#include "stage_kit/stage_frame.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
+#include "stage_kit/boss.h"
+#include "stage_kit/debris.h"
+#include "stage_kit/fireworks.h"
+#include "stage_kit/player.h"
+#include "stage_kit/starfield.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ void TickStageClock(const StageDef& def) {
     }
     ++secondToggle;
     if (secondToggle == 2) secondToggle = 0;
-    if (bossPhase == 4 && def.clearedAfterSecond == 0) ++clearSeconds;
+    if (bossPhase == kBossDestroyed && def.clearedAfterSecond == 0) ++clearSeconds;
   }
 }
 
@@ -29,7 +33,7 @@ void NewGameValues() {
   extendLevel = 0;
 }
 
-// Starfield, pools, start values and music. Gives 0, or StageQuit when stage 2's music fails.
+// Starfield, pools, start values and music. Gives 0, or StageQuit when the music check fails.
 int StartStage(const StageDef& def) {
   if (def.checkMusic != nullptr && def.checkMusic() == StageQuit) return StageQuit;
   if (def.fastStars) {
@@ -105,7 +109,7 @@ void SetStartValues() {
   ParkBoss();
   bossHp = kBossHits;
   gameOverTimer = kGameOverFrames;
-  playerState = 0;
+  playerState = kShipFlying;
   playerTimer = 0;
   secondToggle = 0;
 }
@@ -121,7 +125,7 @@ int ClearStep(const StageDef& def) {
     if (stageSeconds > def.clearedAfterSecond && energy >= 1) return ShowClearPicture(stageMusic, false);
     return 0;
   }
-  return bossPhase == 4 ? ClearSequence(def.pacedClearPicture) : 0;
+  return bossPhase == kBossDestroyed ? ClearSequence(def.pacedClearPicture) : 0;
 }
 
 int ShowClearPicture(int musicToStop, bool pacedFlip) {
@@ -143,7 +147,7 @@ int ClearSequence(bool pacedFlip) {
 
 int RunStageFrame(const StageDef& def) {
   // Stage start.
-  bossPhase = 0;
+  bossPhase = kBossEntering;
   stageLastTime = GetWallSeconds();
   stageSeconds = 0;
   if (def.startsNewGame) shotCooldown = 0;

@@ -1,5 +1,5 @@
 // The one loader of the stages' load tables.
-#include "stage/loads.h"
+#include "stage_kit/loads.h"
 
 #include "platform/platform.h"
 
@@ -34,3 +34,12 @@ void ReloadSound(int& handle, const char* path) {
 }
 
 bool QuitRequested() { return ProcessMessage() == -1 || CheckKey(kKeyEscape) == 1; }
+
+LoadedHandlesReset::LoadedHandlesReset(const LoadTable& rows)
+    : ResetsWithPlayState(this,
+                          [](void* self) {
+                            for (const LoadRow& row : static_cast<LoadedHandlesReset*>(self)->rows_) {
+                              if (row.handle != nullptr) *row.handle = -1;
+                            }
+                          }),
+      rows_(rows) {}

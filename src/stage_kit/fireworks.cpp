@@ -1,7 +1,9 @@
 // Fireworks of the clear sequence: now and then a burst over the upper part of the window,
 // shown for 20 frames, its bang started anew in each of them.
+#include "stage_kit/fireworks.h"
+
 #include "platform/platform.h"
-#include "stage/stage_frame.h"
+#include "stage_kit/stage.h"
 
 namespace {
 

@@ -1,22 +1,18 @@
-// The first boss: its three phases, in stage 1 and again in stage 4.
-#include <cmath>
+// The eye boss's three phases.
+#include "stages/shared/eye_boss.h"
 
 #include "platform/platform.h"
-#include "stage/boss.h"
-#include "stages/stage1/stage1.h"
-#include "stages/stage1/tables.h"
-
-using namespace stage1;
+#include "stage_kit/actors.h"
 
 namespace {
 
 constexpr double kBossShotSpeed = 10;
 
-void DrawFirstBoss() { DrawBoss(bossImage); }
+void DrawEyeBoss() { DrawBoss(bossImage); }
 
 }  // namespace
 
-const BossDef kFirstBoss = {&bossImage, 0, UpdateBoss1Phase1, UpdateBoss1Phase2, UpdateBoss1Phase3};
+const BossDef kEyeBoss = {&bossImage, 0, UpdateBoss1Phase1, UpdateBoss1Phase2, UpdateBoss1Phase3};
 
 // Phase 1: fans of eleven bullets from random points along the top edge.
 void UpdateBoss1Phase1() {
@@ -29,10 +25,11 @@ void UpdateBoss1Phase1() {
   }
   WrapCycleTimer();
   FlyBossShots(3, false);
-  DrawFirstBoss();
+  DrawEyeBoss();
 }
 
-// Phase 2: the boss flies its loop and fires pairs of aimed triples from its centre.
+// Phase 2: the boss flies its loop and fires pairs of aimed triples from its centre, the middle
+// one aimed from its corner at the ship's.
 void UpdateBoss1Phase2() {
   if (cycleTimer <= 50) {
     bool mayFire = true;
@@ -43,12 +40,11 @@ void UpdateBoss1Phase2() {
     }
     if (mayFire && shotTimer >= 10) {
       shotTimer = 0;
-      const double b =
-          Degrees(Atan2(static_cast<double>(playerY - bossY), static_cast<double>(bossX - playerX))) + 360 - 15;
+      const double b = AimAtShip(bossX, bossY) - 15;
       for (int k = 0; k < 3; ++k) {
         const double d = b + 15 * k;
-        SpawnBossShot(bossX + 64, bossY + 64, static_cast<int>(-kBossShotSpeed * Cos(Radians(d))),
-                      static_cast<int>(kBossShotSpeed * Sin(Radians(d))), static_cast<int>(d));
+        const Step s = AimedStep(d, kBossShotSpeed);
+        SpawnBossShot(bossX + 64, bossY + 64, s.dx, s.dy, static_cast<int>(d));
       }
     }
   }
@@ -57,7 +53,7 @@ void UpdateBoss1Phase2() {
   AdvanceStep(bossStep);
   bossX += swayTable[bossStep];
   bossY += loopTable[bossStep];
-  DrawFirstBoss();
+  DrawEyeBoss();
 }
 
 // Phase 3: a swinging ring of bullets from a fixed point, wherever the loop left the boss.
@@ -72,5 +68,5 @@ void UpdateBoss1Phase3() {
   }
   WrapCycleTimer();
   FlyBossShots(3, false);
-  DrawFirstBoss();
+  DrawEyeBoss();
 }

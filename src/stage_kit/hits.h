@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "stage/stage.h"
+#include "stage_kit/player.h"
+#include "stage_kit/stage.h"
 
 // Inclusive ranges of the other party's position around an actor's position:
 // x + left <= other x <= x + right and y + top <= other y <= y + bottom.
@@ -13,8 +14,12 @@ struct HitBox {
   int left, right, top, bottom;
 };
 
-// The common shape: `reach` pixels to the left and above, `size` to the right and below.
-constexpr HitBox ReachBox(int reach, int size) { return {-reach, size, -reach, size}; }
+// The boxes most actors have: the ship hits within 32 pixels left of and above the actor's corner,
+// a shot within 16, and either as far right and down as the actor is wide and high.
+constexpr HitBox ShipBox(int width, int height) { return {-32, width, -32, height}; }
+constexpr HitBox ShotBox(int width, int height) { return {-16, width, -16, height}; }
+constexpr HitBox ShipBox(int size) { return ShipBox(size, size); }
+constexpr HitBox ShotBox(int size) { return ShotBox(size, size); }
 
 // Actors with real positions compare as reals, the others as integers.
 template <typename Actor, typename Other>
@@ -22,25 +27,14 @@ constexpr bool BoxHolds(const HitBox& box, Actor x, Actor y, Other otherX, Other
   return x + box.left <= otherX && otherX <= x + box.right && y + box.top <= otherY && otherY <= y + box.bottom;
 }
 
-namespace detail {
-template <typename Record>
-const HitBox& BoxOf(const HitBox& box, const Record&) {
-  return box;
-}
-template <typename BoxFunction, typename Record>
-HitBox BoxOf(const BoxFunction& boxOf, const Record& record) {
-  return boxOf(record);
-}
-}  // namespace detail
-
-// Only while the ship flies (playerState 0): the first active record whose box holds the ship hits
+// Only while the ship flies (kShipFlying): the first active record whose box holds the ship hits
 // it (HitPlayer), and no further record is tested. The record stays. True when the ship was hit.
 // `box` is a HitBox, or a function giving the box of a record.
 template <typename Record, std::size_t N, typename Box>
 bool TouchShip(Record (&pool)[N], const Box& box) {
-  if (playerState != 0) return false;
+  if (playerState != kShipFlying) return false;
   for (const Record& r : pool) {
-    if (r.active != 0 && BoxHolds(detail::BoxOf(box, r), r.x, r.y, playerX, playerY)) {
+    if (r.active != 0 && BoxHolds(ValueFor(box, r), r.x, r.y, playerX, playerY)) {
       HitPlayer();
       return true;
     }
@@ -56,12 +50,9 @@ void ShootPool(Record (&pool)[N], const Box& box, OnHit onHit) {
   for (PlayerShot& shot : playerShots) {
     if (shot.active == 0) continue;
     for (Record& r : pool) {
-      if (r.active == 0 || !BoxHolds(detail::BoxOf(box, r), r.x, r.y, shot.x, shot.y)) continue;
+      if (r.active == 0 || !BoxHolds(ValueFor(box, r), r.x, r.y, shot.x, shot.y)) continue;
       shot.active = 0;
       onHit(r);
     }
   }
 }
-
-// An enemy destroyed: its points, its record freed, its sound, and debris where it was.
-void KillEnemy(EnemyRecord& e, int points, int sound, bool leavesDebris);

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "stage/table.h"
+#include "stage_kit/table.h"
 
 // When a routine may spawn: while stageSeconds is below spawnBelow (and energy is at least 1 where
 // needsEnergy), on a roll R(rollRange) == rollHit. The roll is drawn only when the conditions
@@ -46,7 +46,7 @@ constexpr bool RowsAreSound(const WaveSchedule& schedule) {
 }
 
 // The windows follow one another from `firstWindow` on with one quiet second before each, and
-// what comes after them (the boss, or stage 3's clear) one quiet second after the last.
+// what comes after them (the boss, or the clear by the clock) one quiet second after the last.
 constexpr bool OneQuietSecondBetween(const WaveSchedule& schedule, int firstWindow, int afterFrom) {
   int next = firstWindow;
   for (const WaveWindow& w : schedule) {
