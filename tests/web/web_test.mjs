@@ -112,16 +112,18 @@ const PAGE_TOOLS = `window.__t = {
     for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
     return h >>> 0;
   },
-  // Pure white pixels in rows y0 to y1 (between x0 and x1).
-  white(y0, y1, x0 = 0, x1 = 385) {
+  // Which pixels in rows y0 to y1 (between x0 and x1) are pure white, as a string of 1 and 0.
+  whiteMask(y0, y1, x0 = 0, x1 = 385) {
     const d = this.canvas().data;
-    let n = 0;
+    let mask = '';
     for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) {
       const i = (y * 385 + x) * 4;
-      if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) ++n;
+      mask += d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255 ? '1' : '0';
     }
-    return n;
+    return mask;
   },
+  // How many of them are.
+  white(y0, y1, x0 = 0, x1 = 385) { return this.whiteMask(y0, y1, x0, x1).split('1').length - 1; },
   keys: [],
   // Share of the native picture's white label pixels ("Score", "エネルギー") that are white here.
   async hudShare(refUrl) {
@@ -497,14 +499,19 @@ try {
     await waitFrames(page, 130, 'the title');
     await reachStage(page, stageUrl, () => press(page, 'z'));
     await keyDown(page, 'z');
-    // The score's second digit (x 80 on): white there in two looks a moment apart (stars move on).
-    const twoDigits = `__t.white(32, 48, 80, 160) > 20`;
-    for (let i = 0; ; ++i) {
-      await page.waitFor(twoDigits, 60, 'points on the HUD with the shot held');
-      const first = await page.eval('__t.rows(32, 48, 72, 160)');
+    // The score's second digit on (x 80 on): white there in two looks a moment apart (the stars
+    // that pass over the HUD move on in between).
+    const digits = `__t.whiteMask(32, 48, 80, 160)`;
+    const deadline = Date.now() + 90000;
+    for (;;) {
+      const first = await page.eval(digits);
       await sleep(300);
-      if (await page.eval(`${twoDigits} && __t.rows(32, 48, 72, 160) === ${JSON.stringify(first)}`)) break;
-      if (i === 20) throw new Error('the HUD never held still with points');
+      const second = await page.eval(digits);
+      if ([...first].filter((c, i) => c === '1' && second[i] === '1').length > 20) break;
+      if (Date.now() > deadline) {
+        await screenshot(page, 'no-points.png');
+        throw new Error('no points on the HUD after 90 s with the shot held (see no-points.png)');
+      }
     }
     await keyUp(page, 'z');
     await page.waitFor(`getComputedStyle(document.getElementById('choice')).display === 'flex'`, 150,
