@@ -495,6 +495,7 @@ try {
   // The volume left two steps down before is kept too.
   let best = 0;
   await check('a game over with points writes the best score to the browser\'s storage', async () => {
+    const t0 = Date.now();
     await press(page, 'space');
     await waitFrames(page, 130, 'the title');
     await reachStage(page, stageUrl, () => press(page, 'z'));
@@ -520,9 +521,10 @@ try {
     best = Number(await page.eval(readKept('/saved/data/morutemorute2/best-score')));
     if (!(best > 0)) throw new Error('no best score in the kept folder');
     await page.waitFor('mm2Storage.idle()', 10, 'the browser\'s storage');
+    const seconds = (Date.now() - t0) / 1000;
     await press(page, 'n');
     await waitFrames(page, 130, 'the title after N');
-    return `best score ${best}`;
+    return `best score ${best}, the game over ${seconds.toFixed(0)} s after the key that started the game`;
   });
   await check('a reload keeps the best score: the title shows it as the native title with that kept score', async () => {
     if (!(best > 0)) throw new Error('no best score to keep');
