@@ -3,7 +3,9 @@
 // native runner's pictures, and measuring the page's frame intervals and CPU time per frame.
 //
 // Usage: node web_test.mjs --url URL --chromium PATH --out DIR --title-shot PNG --stage-shot PNG
-// Prints one line per check (PASS, FAIL or SKIP), the figures, and "N passed, N failed, N skipped".
+//                          --native-build DIR
+// (the native build's runner draws the title with a kept best score to compare with).
+// Prints one line per check (PASS or FAIL), the figures, and "N passed, N failed".
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -12,16 +14,15 @@ import { Browser, sleep } from './cdp.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['url', 'chromium', 'out', 'title-shot', 'stage-shot']) {
+for (const need of ['url', 'chromium', 'out', 'title-shot', 'stage-shot', 'native-build']) {
   if (!args[need]) { console.error(`web_test: --${need} is missing`); process.exit(2); }
 }
 fs.mkdirSync(args.out, { recursive: true });
 
-let passed = 0, failed = 0, skipped = 0;
+let passed = 0, failed = 0;
 const figures = [];
 function pass(name, detail = '') { ++passed; console.log(`PASS ${name}${detail ? ': ' + detail : ''}`); }
 function fail(name, why) { ++failed; console.log(`FAIL ${name}: ${why}`); }
-function skip(name, why) { ++skipped; console.log(`SKIP ${name}: ${why}`); }
 function figure(line) { figures.push(line); console.log(`FIGURE ${line}`); }
 async function check(name, body) {
   try {
@@ -38,14 +39,22 @@ function median(values) {
   return s.length === 0 ? NaN : s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
-// Keys as a keyboard sends them (code for SDL's scancode, key for the page).
+// Keys as a keyboard sends them (code for SDL's scancode, key for the page, the legacy key code for
+// SDL's key symbol).
 const KEYS = {
   z: { key: 'z', code: 'KeyZ', windowsVirtualKeyCode: 90, text: 'z' },
+  n: { key: 'n', code: 'KeyN', windowsVirtualKeyCode: 78, text: 'n' },
+  p: { key: 'p', code: 'KeyP', windowsVirtualKeyCode: 80, text: 'p' },
   space: { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
   left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
   up: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
   right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
+  escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
+  f1: { key: 'F1', code: 'F1', windowsVirtualKeyCode: 112 },
   f11: { key: 'F11', code: 'F11', windowsVirtualKeyCode: 122 },
+  minus: { key: '-', code: 'Minus', windowsVirtualKeyCode: 189, text: '-' },
+  plus: { key: '+', code: 'NumpadAdd', windowsVirtualKeyCode: 107, text: '+', location: 3 },
+  ctrlMinus: { key: '-', code: 'Minus', windowsVirtualKeyCode: 189, modifiers: 2 },
 };
 async function keyDown(page, k) { await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...KEYS[k] }); }
 async function keyUp(page, k) {
@@ -53,13 +62,16 @@ async function keyUp(page, k) {
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...rest });
 }
 async function press(page, k, holdMs = 60) { await keyDown(page, k); await sleep(holdMs); await keyUp(page, k); }
+async function pressAll(page, ...keys) { for (const k of keys) { await press(page, k); await sleep(100); } }
 async function touch(page, type, x, y) {
   await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
 async function tap(page, x, y) { await touch(page, 'touchStart', x, y); await sleep(60); await touch(page, 'touchEnd', x, y); }
 
 // What the page is given to look at its own canvas: the picture's pixels, the HUD's labels against
-// the native stage picture, and where the ship is (its picture found in the lower part).
+// the native stage picture, where the ship is (its picture found in the lower part), where the
+// canvas differs from a native picture, and the white of the game's text and of the panels over
+// it. It also notes every key press and whether anything on the page kept it from the browser.
 const PAGE_TOOLS = `window.__t = {
   async imageData(src) {
     const bitmap = await createImageBitmap(src instanceof Blob ? src : await (await fetch(src)).blob());
@@ -69,6 +81,50 @@ const PAGE_TOOLS = `window.__t = {
     return g.getImageData(0, 0, bitmap.width, bitmap.height);
   },
   canvas() { return document.getElementById('canvas').getContext('2d').getImageData(0, 0, 385, 450); },
+  // How many pixels differ from a picture, and the box around them.
+  async diff(refUrl) {
+    const ref = await this.imageData(refUrl), now = this.canvas();
+    const box = { count: 0, x0: 385, y0: 450, x1: -1, y1: -1 };
+    for (let y = 0; y < 450; ++y) for (let x = 0; x < 385; ++x) {
+      const i = (y * 385 + x) * 4;
+      if (ref.data[i] !== now.data[i] || ref.data[i + 1] !== now.data[i + 1] || ref.data[i + 2] !== now.data[i + 2]) {
+        ++box.count;
+        box.x0 = Math.min(box.x0, x); box.y0 = Math.min(box.y0, y);
+        box.x1 = Math.max(box.x1, x + 1); box.y1 = Math.max(box.y1, y + 1);
+      }
+    }
+    return box;
+  },
+  // The pixels of rows y0 to y1 (between x0 and x1) as one string: equal pixels, equal strings.
+  rows(y0, y1, x0 = 0, x1 = 385) {
+    const d = this.canvas().data;
+    let out = '';
+    for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) {
+      const i = (y * 385 + x) * 4;
+      out += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    }
+    return out;
+  },
+  // A hash of the whole picture: equal pictures, equal hashes.
+  hash() {
+    const d = this.canvas().data;
+    let h = 2166136261;
+    for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
+    return h >>> 0;
+  },
+  // Which pixels in rows y0 to y1 (between x0 and x1) are pure white, as a string of 1 and 0.
+  whiteMask(y0, y1, x0 = 0, x1 = 385) {
+    const d = this.canvas().data;
+    let mask = '';
+    for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) {
+      const i = (y * 385 + x) * 4;
+      mask += d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255 ? '1' : '0';
+    }
+    return mask;
+  },
+  // How many of them are.
+  white(y0, y1, x0 = 0, x1 = 385) { return this.whiteMask(y0, y1, x0, x1).split('1').length - 1; },
+  keys: [],
   // Share of the native picture's white label pixels ("Score", "エネルギー") that are white here.
   async hudShare(refUrl) {
     const ref = await this.imageData(refUrl), now = this.canvas();
@@ -103,13 +159,17 @@ const PAGE_TOOLS = `window.__t = {
     }
     return best;
   },
-  brightness() {
+  // Mean brightness of rows y0 to y1 (0 to 255).
+  brightness(y0 = 0, y1 = 450) {
     const d = this.canvas().data;
     let sum = 0;
-    for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
-    return sum / (d.length / 4) / 3;
+    for (let i = y0 * 385 * 4; i < y1 * 385 * 4; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+    return sum / ((y1 - y0) * 385) / 3;
   },
-}; true`;
+};
+// Read once the key's event is over: whether a handler kept it from the browser.
+window.addEventListener('keydown', (e) => setTimeout(() => __t.keys.push({ code: e.code, ctrl: e.ctrlKey, kept: e.defaultPrevented })), true);
+true`;
 
 async function screenshot(page, name) {
   const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
@@ -170,6 +230,56 @@ async function moved(page, hold) {
   return { dx: after.x - before.x, dy: after.y - before.y };
 }
 
+// The hint or the volume bar over the picture: where the canvas differs from the picture under it
+// is a box centred across it, in the rows of the panel under the picture (400 to 428 at 1x).
+function inBottomPanel(d) {
+  return d.count > 50 && d.y0 >= 400 && d.y1 <= 430 && Math.abs((d.x0 + d.x1) / 2 - 192.5) <= 2;
+}
+
+// What a kept file in the page's folder holds ('missing' when there is none).
+function readKept(file) {
+  return `(() => { try { return FS.readFile(${JSON.stringify(file)}, { encoding: 'utf8' }); } catch (e) { return 'missing'; } })()`;
+}
+
+// The game held (hold.away) and let go (hold.back): no frame comes and the picture stays while it
+// waits, the frame dimmed under PAUSE with the hold's panel under it (at 1x its lines start at
+// y 262, 16 pixels apart: the controls for keys have 7 lines, for touch 4, Escape's question 1);
+// frames come again after. hold.kept: a key that must have been kept from the browser.
+async function holdChecked(page, hold) {
+  const lit = await page.eval('__t.brightness(0, 200)');
+  await page.eval('__t.keys.length = 0; true');
+  await hold.away();
+  await sleep(300);
+  const a = await frames(page), pictureA = await page.eval('__t.hash()');
+  await sleep(700);
+  const b = await frames(page), pictureB = await page.eval('__t.hash()');
+  const dim = await page.eval('__t.brightness(0, 200)');
+  const word = await page.eval('__t.white(209, 241)');
+  const lines = [await page.eval('__t.white(262, 278)'), await page.eval('__t.white(294, 326)'), await page.eval('__t.white(342, 374)')];
+  const keys = await page.eval('__t.keys');
+  if (hold.shot) await screenshot(page, hold.shot);
+  if (hold.larger) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 1000, deviceScaleFactor: 1, mobile: false });
+    await sleep(200);
+    await screenshot(page, hold.larger);
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 600, height: 700, deviceScaleFactor: 1, mobile: false });
+    await sleep(200);
+  }
+  await hold.back();
+  await waitFrames(page, 20, 'the game going on');
+  if (b !== a) throw new Error(`${b - a} frames while held`);
+  if (pictureA !== pictureB) throw new Error('the picture changed while held');
+  if (!(dim < lit * 0.8)) throw new Error(`the frame not dimmed (${lit.toFixed(1)} -> ${dim.toFixed(1)})`);
+  if (word === 0) throw new Error('no PAUSE');
+  const want = { keys: 'true,true,true', touch: 'true,true,false', question: 'true,false,false' }[hold.panel];
+  if (lines.map((n) => n > 0).join() !== want) throw new Error(`not the ${hold.panel} panel (white in its rows: ${lines.join(', ')})`);
+  if (hold.kept) {
+    const key = keys.find((k) => k.code === hold.kept);
+    if (!key || !key.kept) throw new Error(`${hold.kept} ${key ? 'was not kept from the browser' : 'never came'}`);
+  }
+  return `brightness ${lit.toFixed(1)} -> ${dim.toFixed(1)}, no frame in 0.7 s, the ${hold.panel} panel`;
+}
+
 // CPU time of the browser's processes (all of them: page, GPU, browser), in milliseconds.
 function browserCpuMs(rootPid) {
   const tick = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
@@ -193,11 +303,13 @@ function browserCpuMs(rootPid) {
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mm2-chromium-'));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'mm2-web-test-'));
 const browser = await Browser.launch(args.chromium, profile);
 const errors = [];
 try {
   const titleUrl = 'data:image/png;base64,' + fs.readFileSync(args['title-shot']).toString('base64');
   const stageUrl = 'data:image/png;base64,' + fs.readFileSync(args['stage-shot']).toString('base64');
+  let hintBox = null;
   let page = await browser.newPage();
   for (const domain of ['Page', 'Runtime', 'Log', 'Performance', 'Network']) await page.send(`${domain}.enable`);
   page.on('Runtime.consoleAPICalled', (p) => {
@@ -236,23 +348,66 @@ try {
     if (r[2] !== 385 || r[3] !== 450 || Math.abs(r[0] - 107.5) > 1 || Math.abs(r[1] - 125) > 1) throw new Error(`at ${r}`);
   });
 
+  // ---- A key starts the game. On a first visit (nothing kept yet) the hint shows over the title
+  // for its first seconds; once it has gone the title is the native one, pixel for pixel.
+  const titleDiff = `__t.diff(${JSON.stringify(titleUrl)})`;
   await press(page, 'space');
   await check('a key starts the game', () => waitFrames(page, 120, 'the title\'s first 120 frames'));
   await waitFrames(page, 10);
-  await screenshot(page, 'title.png');
-  await check('the title matches the Linux title picture pixel for pixel', async () => {
+  await screenshot(page, 'title-hint.png');
+  await check('a first visit shows the hint "F1: controls" under the title\'s picture, and nothing else differs', async () => {
+    hintBox = await page.eval(titleDiff);
+    if (!inBottomPanel(hintBox)) throw new Error(`the canvas differs from the title at ${JSON.stringify(hintBox)}`);
+    return `${hintBox.count} pixels in ${hintBox.x1 - hintBox.x0} x ${hintBox.y1 - hintBox.y0} at ${hintBox.x0}, ${hintBox.y0}`;
+  });
+  await check('the title matches the Linux title picture pixel for pixel once the hint has gone', async () => {
+    await page.waitFor(`${titleDiff}.then((d) => d.count === 0)`, 20, 'the hint to go');
+    await screenshot(page, 'title.png');
     const file = path.join(args.out, 'title-canvas.png');
     await saveCanvas(page, file);
     const n = differingPixels(file, args['title-shot']);
     if (n !== 0) throw new Error(`${n} pixels differ from ${args['title-shot']}`);
   });
-  await check('the canvas follows a resize: 2x in a 900 x 1000 window', async () => {
+  await check('the canvas follows a resize: 2x in a 900 x 1000 window, with the dim edge around it', async () => {
     await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 1000, deviceScaleFactor: 1, mobile: false });
     await sleep(200);
     const r = await page.eval(`(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
     await screenshot(page, 'title-2x.png');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 900, deviceScaleFactor: 1, mobile: false });
+    await sleep(200);
+    await screenshot(page, 'title-1x-bars-at-the-sides.png');
     await page.send('Emulation.setDeviceMetricsOverride', { width: 600, height: 700, deviceScaleFactor: 1, mobile: false });
     if (r[2] !== 770 || r[3] !== 900 || Math.abs(r[0] - 65) > 1 || Math.abs(r[1] - 50) > 1) throw new Error(`at ${r}`);
+    // The edge: two screen pixels (one picture pixel at 2x) of grey 0x38 just outside the picture.
+    const shot = path.join(args.out, 'title-2x.png');
+    const edge = (x, y) => execFileSync('convert', [shot, '-format', `%[fx:int(255*p{${x},${y}}.r)]`, 'info:']).toString();
+    const seen = [[64, 400], [63, 400], [62, 400], [835, 400], [836, 400], [400, 49], [400, 48], [400, 950], [400, 951], [400, 47]].map(([x, y]) => edge(x, y));
+    if (seen.join() !== '56,56,0,56,56,56,56,56,56,0') throw new Error(`the edge's greys: ${seen.join(', ')}`);
+    return 'grey 0x38, 2 pixels wide, all round';
+  });
+
+  // ---- The volume keys show their bar over the picture for a moment; with Ctrl they are the
+  // browser's (its zoom) and the game does nothing.
+  let barRows = '';
+  await check('minus shows the volume bar under the picture for a moment, then the title is whole again', async () => {
+    await pressAll(page, 'minus', 'minus');
+    await waitFrames(page, 3);
+    const d = await page.eval(titleDiff);
+    await screenshot(page, 'volume.png');
+    if (!inBottomPanel(d)) throw new Error(`the canvas differs from the title at ${JSON.stringify(d)}`);
+    barRows = await page.eval('__t.rows(400, 430)');
+    await page.waitFor(`${titleDiff}.then((d) => d.count === 0)`, 10, 'the bar to go');
+    return `the bar ${d.x1 - d.x0} x ${d.y1 - d.y0} at 8 of 10, gone again`;
+  });
+  await check('Ctrl+minus is left to the browser (its zoom): the game shows no bar', async () => {
+    await page.eval('__t.keys.length = 0; true');
+    await press(page, 'ctrlMinus');
+    await waitFrames(page, 20);
+    const d = await page.eval(titleDiff);
+    const key = (await page.eval('__t.keys')).find((k) => k.code === 'Minus');
+    if (!key || key.kept) throw new Error(`the key ${key ? 'was kept from the browser' : 'never came'}`);
+    if (d.count !== 0) throw new Error(`the canvas changed: ${JSON.stringify(d)}`);
+    return `zoom now ${await page.eval('window.devicePixelRatio')}`;
   });
 
   await check('F11 and the button switch fullscreen on and off', async () => {
@@ -304,45 +459,116 @@ try {
       return `median ${med.toFixed(2)} ms`;
     });
 
-    // ---- Focus lost, tab hidden: the game waits with the PAUSE picture, and goes on after.
-    for (const [what, away, back] of [
-      ['a lost focus', `window.dispatchEvent(new FocusEvent('blur'))`, `window.dispatchEvent(new FocusEvent('focus'))`],
-      ['a hidden tab',
-       `Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }); document.dispatchEvent(new Event('visibilitychange'))`,
-       `Object.defineProperty(document, 'hidden', { configurable: true, get: () => false }); document.dispatchEvent(new Event('visibilitychange'))`],
-    ]) {
-      await check(`${what} pauses the game with the PAUSE picture`, async () => {
-        const lit = await page.eval('__t.brightness()');
-        await page.eval(away);
-        await sleep(300);
-        const a = await frames(page);
-        await sleep(700);
-        const b = await frames(page);
-        const dim = await page.eval('__t.brightness()');
-        if (what === 'a lost focus') await screenshot(page, 'pause.png');
-        await page.eval(back);
-        await waitFrames(page, 20, 'the game going on after the pause');
-        if (b !== a) throw new Error(`${b - a} frames while paused`);
-        if (!(dim < lit * 0.8)) throw new Error(`the canvas not dimmed (${lit.toFixed(1)} -> ${dim.toFixed(1)})`);
-        return `brightness ${lit.toFixed(1)} -> ${dim.toFixed(1)}, no frame in 0.7 s`;
-      });
-    }
+    // ---- The game waits, its frame dimmed with PAUSE and a panel under it: on a lost focus, a
+    // hidden tab, P, F1 (each going on as it came) and Escape (which asks; Z goes on).
+    const holds = [
+      { what: 'a lost focus pauses the game with the PAUSE picture and the controls', shot: 'pause-focus.png', panel: 'keys',
+        away: () => page.eval(`window.dispatchEvent(new FocusEvent('blur'))`),
+        back: () => page.eval(`window.dispatchEvent(new FocusEvent('focus'))`) },
+      { what: 'a hidden tab pauses the game with the PAUSE picture and the controls', panel: 'keys',
+        away: () => page.eval(`Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }); document.dispatchEvent(new Event('visibilitychange'))`),
+        back: () => page.eval(`Object.defineProperty(document, 'hidden', { configurable: true, get: () => false }); document.dispatchEvent(new Event('visibilitychange'))`) },
+      { what: 'P pauses with the controls, the frame holds, P again goes on', shot: 'pause-p.png', panel: 'keys', larger: 'pause-p-2x.png',
+        away: () => press(page, 'p'), back: () => press(page, 'p') },
+      { what: 'F1 shows the controls, kept from the browser (its help), and F1 again goes on', panel: 'keys', kept: 'F1',
+        away: () => press(page, 'f1'), back: () => press(page, 'f1') },
+      { what: 'Escape asks first (no frame meanwhile), and Z goes on', shot: 'escape.png', panel: 'question',
+        away: () => press(page, 'escape'), back: () => press(page, 'z') },
+    ];
+    for (const hold of holds) await check(hold.what, () => holdChecked(page, hold));
   }
-  skip('P pauses', 'TODO: the pause key comes with the window comforts (issue 20), not yet on main');
 
   // ---- The kept files' folder survives a reload.
   await check('a file written to the kept folder survives a reload', async () => {
     await page.eval(`FS.mkdirTree('/saved/data/morutemorute2'); FS.writeFile('/saved/data/morutemorute2/probe', 'kept ' + 42); Module.onFileWritten(); true`);
-    await sleep(500);
+    await page.waitFor('mm2Storage.idle()', 10, 'the browser\'s storage');
     await open(page, 600, 700, false);
-    const text = await page.eval(`(() => { try { return FS.readFile('/saved/data/morutemorute2/probe', { encoding: 'utf8' }); } catch (e) { return 'missing'; } })()`);
+    const text = await page.eval(readKept('/saved/data/morutemorute2/probe'));
     if (text !== 'kept 42') throw new Error(`after the reload: ${text}`);
     const env = await page.eval(`ENV.XDG_DATA_HOME + ' ' + ENV.XDG_CONFIG_HOME`);
     return `XDG folders ${env}`;
   });
-  skip('a reload keeps a best score', 'TODO: the kept best score comes with the window comforts (issue 20), not yet on main');
 
-  // ---- Blocked storage: the game still starts.
+  // ---- A best score kept through a reload: a game over with points, reached the quickest honest
+  // way (the shot held from the stage's start until the score has two digits, then the ship left
+  // alone until it is lost), and the title after a reload the native title with that kept score.
+  // The volume left two steps down before is kept too.
+  let best = 0;
+  await check('a game over with points writes the best score to the browser\'s storage', async () => {
+    const t0 = Date.now();
+    await press(page, 'space');
+    await waitFrames(page, 130, 'the title');
+    await reachStage(page, stageUrl, () => press(page, 'z'));
+    await keyDown(page, 'z');
+    // The score's second digit on (x 80 on): white there in two looks a moment apart (the stars
+    // that pass over the HUD move on in between).
+    const digits = `__t.whiteMask(32, 48, 80, 160)`;
+    const deadline = Date.now() + 90000;
+    for (;;) {
+      const first = await page.eval(digits);
+      await sleep(300);
+      const second = await page.eval(digits);
+      if ([...first].filter((c, i) => c === '1' && second[i] === '1').length > 20) break;
+      if (Date.now() > deadline) {
+        await screenshot(page, 'no-points.png');
+        throw new Error('no points on the HUD after 90 s with the shot held (see no-points.png)');
+      }
+    }
+    await keyUp(page, 'z');
+    await page.waitFor(`getComputedStyle(document.getElementById('choice')).display === 'flex'`, 150,
+                       'the continue offer (the ship left alone until it is lost)');
+    await screenshot(page, 'game-over.png');
+    best = Number(await page.eval(readKept('/saved/data/morutemorute2/best-score')));
+    if (!(best > 0)) throw new Error('no best score in the kept folder');
+    await page.waitFor('mm2Storage.idle()', 10, 'the browser\'s storage');
+    const seconds = (Date.now() - t0) / 1000;
+    await press(page, 'n');
+    await waitFrames(page, 130, 'the title after N');
+    return `best score ${best}, the game over ${seconds.toFixed(0)} s after the key that started the game`;
+  });
+  await check('a reload keeps the best score: the title shows it as the native title with that kept score', async () => {
+    if (!(best > 0)) throw new Error('no best score to keep');
+    await open(page, 600, 700, false);
+    const kept = await page.eval(readKept('/saved/data/morutemorute2/best-score'));
+    if (kept !== `${best}\n`) throw new Error(`the kept file holds ${JSON.stringify(kept)}`);
+    const scoreFile = path.join(work, 'best-score'), reference = path.join(work, 'title-best.png');
+    fs.writeFileSync(scoreFile, `${best}\n`);
+    execFileSync(path.join(args['native-build'], 'morutemorute2-sim'),
+                 ['--scene', 'title', '--best-score', scoreFile, '--frames', '130', '--shot', `120:${reference}`],
+                 { cwd: args['native-build'], stdio: 'ignore' });
+    await press(page, 'space');
+    await waitFrames(page, 130, 'the title');
+    await screenshot(page, 'title-kept-best-score.png');
+    const file = path.join(args.out, 'title-kept-best-score-canvas.png');
+    await saveCanvas(page, file);
+    const n = differingPixels(file, reference);
+    if (n !== 0) throw new Error(`${n} pixels differ from the native title with best score ${best}`);
+    return `Hi_Score ${best}; no hint on a later visit`;
+  });
+  await check('a reload keeps the volume: minus then plus show the bar at the 8 of 10 it was left at', async () => {
+    const settings = await page.eval(readKept('/saved/config/morutemorute2/settings'));
+    if (!/^volume = 8$/m.test(settings)) throw new Error(`the kept settings: ${JSON.stringify(settings)}`);
+    await pressAll(page, 'minus', 'plus');
+    await waitFrames(page, 3);
+    if ((await page.eval('__t.rows(400, 430)')) !== barRows) throw new Error('the bar is not the one shown at 8 of 10');
+  });
+
+  // ---- Escape twice: the game ends, the page shows its prompt again, and a key opens it anew.
+  await check('Escape twice ends the game; the page shows its prompt, and a key opens the page again', async () => {
+    await pressAll(page, 'escape', 'escape');
+    await page.waitFor(`getComputedStyle(document.getElementById('prompt')).display === 'flex'`, 10, 'the prompt after the end');
+    const a = await frames(page);
+    await sleep(300);
+    if ((await frames(page)) !== a) throw new Error('frames after the end');
+    await screenshot(page, 'ended.png');
+    const loaded = new Promise((resolve) => page.on('Page.loadEventFired', resolve));
+    await press(page, 'space');
+    await Promise.race([loaded, sleep(30000).then(() => { throw new Error('no new page 30 s after the key'); })]);
+    await page.waitFor('window.mm2Ready === true', 60, 'the "press a key" prompt');
+    await page.eval(PAGE_TOOLS);
+  });
+
+  // ---- Blocked storage: the game still starts, and keeps its files for as long as the page lasts.
   await check('blocked storage leaves the game playable', async () => {
     const blocked = await browser.newPage();
     await blocked.send('Page.enable');
@@ -350,6 +576,8 @@ try {
     await open(blocked, 600, 700, false);
     await press(blocked, 'space');
     await waitFrames(blocked, 60, 'frames without storage');
+    await blocked.waitFor(`${readKept('/saved/config/morutemorute2/settings')} !== 'missing'`, 10, 'the settings written in the page');
+    await waitFrames(blocked, 30, 'frames after the settings were written');
     await blocked.send('Page.close').catch(() => {});
   });
 
@@ -378,7 +606,10 @@ try {
     return `brightness ${title.toFixed(1)} -> ${after.toFixed(1)}`;
   });
 
-  // ---- A phone: touch starts the game, taps turn the pages, a drag steers.
+  // ---- A phone, on a first visit (the browser's storage for the page emptied): touch starts the
+  // game and the hint speaks of touch, taps turn the pages, a drag steers, the page's pause button
+  // pauses and a tap goes on.
+  await page.send('Storage.clearDataForOrigin', { origin: new URL(args.url).origin, storageTypes: 'indexeddb' });
   await check('on a phone (390 x 844, touch) a tap starts the game', async () => {
     await open(page, 390, 844, true);
     await screenshot(page, 'phone-prompt.png');
@@ -386,6 +617,12 @@ try {
     await waitFrames(page, 130, 'the title after a tap');
   });
   await screenshot(page, 'phone-title.png');
+  await check('on a phone\'s first visit the hint under the title speaks of touch (wider than "F1: controls")', async () => {
+    const d = await page.eval(titleDiff);
+    if (!inBottomPanel(d)) throw new Error(`the canvas differs from the title at ${JSON.stringify(d)}`);
+    if (!hintBox || !(d.x1 - d.x0 > hintBox.x1 - hintBox.x0)) throw new Error(`${d.x1 - d.x0} pixels wide, the keys' hint ${hintBox && hintBox.x1 - hintBox.x0}`);
+    return `${d.x1 - d.x0} x ${d.y1 - d.y0}`;
+  });
   inStage = await check('on a phone taps reach stage 1', async () => `${await reachStage(page, stageUrl, () => tap(page, 195, 700))} taps`);
   if (inStage) {
     await screenshot(page, 'phone-stage.png');
@@ -401,6 +638,11 @@ try {
         return `by ${d.dx}, ${d.dy}`;
       });
     }
+    const pauseButton = await page.eval(`(() => { const r = document.getElementById('pause').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await check('on a phone the pause button pauses with the touch controls, and a tap goes on', () => holdChecked(page, {
+      panel: 'touch', shot: 'phone-pause.png',
+      away: () => tap(page, pauseButton[0], pauseButton[1]), back: () => tap(page, 195, 700),
+    }));
   }
 
   // ---- The continue offer: left alone, the ship is lost; Y and N show as words, and a tap on Y
@@ -427,6 +669,7 @@ try {
 } finally {
   await browser.close();
   try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch { /* the browser's last writes */ }
+  fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
+console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

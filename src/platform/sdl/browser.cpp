@@ -40,11 +40,14 @@ void ChoiceShown(bool shown) {
 // pump, as the browser's own keys do.
 extern "C" {
 
-// A tap of a key (SDL scancode): pressed and released, which the game sees as held for one frame.
+// A tap of a key (SDL scancode) on one of the page's controls: pressed and released, which the game
+// sees as held for one frame.
 EMSCRIPTEN_KEEPALIVE void mm2_tap_key(int scancode) {
   if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return;
   SDL_Event e{};
+  e.key.windowID = browser::kPageControlsWindow;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   SDL_PushEvent(&e);

@@ -10,6 +10,8 @@
 #include "platform/common/settings.h"
 #include "platform/common/sound.h"
 #include "platform/common/store.h"
+#include "platform/sdl/browser.h"
+#include "platform/sdl/input.h"
 
 namespace comforts {
 namespace {
@@ -30,6 +32,22 @@ const char* const kControls[] = {
 };
 const char* const kQuestion[] = {"Esc: quit   Z or P: go on"};
 const char* const kHint[] = {"F1: controls"};
+// The same for a player on a touch screen in the web page, whose pause is the page's button in
+// its top left corner.
+const char* const kTouchControls[] = {
+    "Drag     move",
+    "Touch    shoot, next page",
+    "II       pause (top left)",
+    "Tap      go on",
+};
+const char* const kTouchHint[] = {"II (top left): controls"};
+
+// A panel made at a zoom from some lines, made again when either changes.
+struct MadePanel {
+  render::Panel panel;
+  int zoom = 0;
+  const char* const* lines = nullptr;
+};
 
 struct State {
   settings::Settings kept;     // as the file holds them (or would, once written)
@@ -45,12 +63,15 @@ struct State {
   bool volumeShown = false;
   bool hint = false;
   Uint32 hintFrom = 0;
+  // The last press was a finger's on the page (rather than a key's): the panels speak of touch.
+  bool touchPlayer = false;
   int lastPlayVersion = 0;
   int playVersion = 0;  // counts changes of the panel over the playing picture (volume, hint)
 
-  // Panels made at a zoom, made again when it or their content changes.
-  render::Panel controls, question, hintPanel, volume;
-  int controlsZoom = 0, questionZoom = 0, hintZoom = 0, volumeZoom = 0, volumeVersion = -1;
+  MadePanel controls, question, hintPanel;
+  // The volume bar, made again when the zoom or the volume changes.
+  render::Panel volume;
+  int volumeZoom = 0, volumeVersion = -1;
 };
 
 State& S() {
@@ -150,12 +171,23 @@ bool OnKeyDown(const SDL_Keysym& k) {
   return false;
 }
 
-const render::Panel& Made(render::Panel& panel, int& madeAt, int zoom, const char* const* lines, int count) {
-  if (madeAt != zoom) {
-    render::MakePanel(lines, count, zoom, &panel);
-    madeAt = zoom;
+template <size_t N>
+const render::Panel& Made(MadePanel& made, int zoom, const char* const (&lines)[N]) {
+  if (made.zoom != zoom || made.lines != lines) {
+    render::MakePanel(lines, static_cast<int>(N), zoom, &made.panel);
+    made.zoom = zoom;
+    made.lines = lines;
   }
-  return panel;
+  return made.panel;
+}
+
+// A finger (true) or a key (false) went down: the panels speak of what the player last used. Only
+// the page has a pause to tap.
+void NoteTouch(bool touch) {
+  State& s = S();
+  if (!browser::kInPage || touch == s.touchPlayer) return;
+  s.touchPlayer = touch;
+  if (s.hint) ++s.playVersion;  // the hint shown changes with it
 }
 
 // A panel centred across the picture, its top at `top` (a share of the picture's height in
@@ -219,10 +251,17 @@ bool OnEvent(const SDL_Event& e) {
         // A held key repeating: a held volume key goes on stepping; a held Escape asks only once.
         return e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? S().hold == Hold::Asking : false;
       }
+      if (!browser::FromPageControls(e.key)) NoteTouch(false);
       return OnKeyDown(e.key.keysym);
     case SDL_CONTROLLERBUTTONDOWN:
       if (e.cbutton.button != SDL_CONTROLLER_BUTTON_START) return false;
       S().hold = S().hold == Hold::None ? Hold::Paused : Hold::None;
+      return true;
+    case SDL_FINGERDOWN:
+      if (!sdl_input::IsTouchScreen(e.tfinger.touchId)) return false;
+      NoteTouch(true);
+      if (S().hold == Hold::None) return false;
+      S().hold = Hold::None;  // a tap goes on, as Z or P does
       return true;
     default:
       return false;
@@ -244,10 +283,9 @@ Hold CurrentHold() { return S().hold; }
 
 Placed HoldPanel(const Picture& p) {
   State& s = S();
-  if (s.hold == Hold::Asking) {
-    return Centred(Made(s.question, s.questionZoom, p.zoom, kQuestion, 1), p, 256);
-  }
-  return Centred(Made(s.controls, s.controlsZoom, p.zoom, kControls, static_cast<int>(std::size(kControls))), p, 256);
+  if (s.hold == Hold::Asking) return Centred(Made(s.question, p.zoom, kQuestion), p, 256);
+  if (s.touchPlayer) return Centred(Made(s.controls, p.zoom, kTouchControls), p, 256);
+  return Centred(Made(s.controls, p.zoom, kControls), p, 256);
 }
 
 bool PlayPanelDue(bool* changed) {
@@ -278,7 +316,7 @@ Placed PlayPanel(const Picture& p) {
     }
     return Centred(s.volume, p, 400);
   }
-  if (s.hint) return Centred(Made(s.hintPanel, s.hintZoom, p.zoom, kHint, 1), p, 400);
+  if (s.hint) return Centred(Made(s.hintPanel, p.zoom, s.touchPlayer ? kTouchHint : kHint), p, 400);
   return Placed{};
 }
 

@@ -24,8 +24,9 @@ void End();
 // the same for a moment (a window being dragged larger changes them many times a second).
 void Tick();
 
-// A key press or a joypad button from the window's events. True when a comfort took it; the game
-// then never sees the press.
+// A key press, a joypad button or a finger going down, from the window's events. True when a
+// comfort took it; the game then never sees the press. A finger on a touch screen goes on from a
+// hold, as Z or P does.
 bool OnEvent(const SDL_Event& event);
 // The window went fullscreen or back, or (when not fullscreen) took a new size.
 void WindowChanged(bool fullscreen, int width, int height);
@@ -47,7 +48,8 @@ struct Picture {
   render::Area area;
   int zoom;
 };
-// While the game is held: the controls, or Escape's question.
+// While the game is held: the controls (for touch, when the last press in the page was a
+// finger's), or Escape's question.
 Placed HoldPanel(const Picture& picture);
 // Called at each flip: true while a panel shows over the playing picture (the volume bar for a
 // moment after a change, else the first start's hint for its first seconds); *changed when it

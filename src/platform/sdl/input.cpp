@@ -80,14 +80,8 @@ bool choiceAsked = false;
 
 touch::Stick stick;
 
-// Fingers on a screen, not on a touchpad (whose fingers move the pointer), and those the page
-// hands over.
-bool IsTouchScreen(SDL_TouchID id) {
-  return id == sdl_input::kPageTouch || SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT;
-}
-
 void OnFinger(const SDL_TouchFingerEvent& finger) {
-  if (!IsTouchScreen(finger.touchId)) return;
+  if (!sdl_input::IsTouchScreen(finger.touchId)) return;
   // Where it is, in the game's pixels across the window (the page hands fingers over measured
   // across the picture).
   const float x = finger.x * kScreenWidth, y = finger.y * kScreenHeight;
@@ -177,6 +171,10 @@ int RawJoystickBits() {
 }  // namespace
 
 namespace sdl_input {
+
+bool IsTouchScreen(SDL_TouchID id) {
+  return id == kPageTouch || SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT;
+}
 
 void Open() {
   int count = SDL_NumJoysticks();

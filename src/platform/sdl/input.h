@@ -13,6 +13,9 @@ void Close();
 void BeginPump();
 // The touch device of fingers the browser page hands over (from anywhere on the page).
 constexpr SDL_TouchID kPageTouch = 0x6d6d32;
+// Fingers on a screen, not on a touchpad (whose fingers move the pointer), and those the page
+// hands over.
+bool IsTouchScreen(SDL_TouchID id);
 
 // Key presses and releases, fingers, device arrival and removal.
 void HandleEvent(const SDL_Event& event);

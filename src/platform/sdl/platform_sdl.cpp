@@ -467,6 +467,9 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
       comforts::OnEvent(e);
       break;
+    case SDL_FINGERDOWN:
+      if (!comforts::OnEvent(e)) sdl_input::HandleEvent(e);
+      break;
     default:
       sdl_input::HandleEvent(e);
       break;
@@ -583,7 +586,12 @@ int PlatformInit() {
   constexpr Uint32 kResizable = SDL_WINDOW_RESIZABLE;
 #endif
   // The player's settings from the last run: the window as it was left, the volume.
-  const comforts::WindowStart kept = comforts::Start();
+  comforts::WindowStart kept = comforts::Start();
+#ifdef __EMSCRIPTEN__
+  // Not in a browser's page, whose canvas keeps the frame's size and whose fullscreen is the page's
+  // own (granted only within a key's or a tap's event).
+  kept = comforts::WindowStart{};
+#endif
   const bool fullscreen = !windowed || kept.fullscreen;
   Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
                  (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
