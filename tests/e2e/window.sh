@@ -3,7 +3,8 @@
 # (a still picture once its prompt is up):
 #   scale       the window opens at 385 x 450 with the ship as its icon; resized to 800 x 950 it
 #               shows the picture at twice its size, centred on black, its edge marked by a dim
-#               line two pixels wide just outside it; at 300 x 300, smaller than the picture, it
+#               line two pixels wide just outside it (at 770 x 1000, with bars above and below
+#               only, along those two); at 300 x 300, smaller than the picture, it
 #               shows the whole picture scaled down to 256 x 300, centred, a one-pixel edge beside it
 #   fullscreen  (with a window manager) F11 fills the 1280 x 1024 screen with the picture at twice
 #               its size, centred; Alt+Enter gives back the 385 x 450 window
@@ -75,6 +76,16 @@ case "$case_name" in
     xdotool windowsize "$window" 800 950
     wait_for 50 geometry_is 800x950 || fail "the window cannot be resized"
     wait_for 50 doubled_at shoot 15 25 || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
+    # Exactly twice the picture's width: bars above and below only, the edge along them whole.
+    xdotool windowsize "$window" 770 1000
+    wait_for 50 geometry_is 770x1000 || fail "the window cannot be resized to 770 x 1000"
+    edged_above_and_below() {
+      shoot "$work/shot.png" && convert "$work/shot.png" -crop 770x900+0+50 +repage "$work/mid.png" &&
+        same "$work/mid.png" "$work/two.png" &&
+        [ "$(convert "$work/shot.png" -crop 770x2+0+48 +repage -format '%[fx:mean]' info:)" = "$edge_grey" ] &&
+        [ "$(convert "$work/shot.png" -crop 770x2+0+950 +repage -format '%[fx:mean]' info:)" = "$edge_grey" ]
+    }
+    wait_for 50 edged_above_and_below || fail "at 770 x 1000 the edge is not along the bars above and below"
     xdotool windowsize "$window" 300 300
     wait_for 50 geometry_is 300x300 || fail "the window cannot be made smaller"
     shrunk() {

@@ -219,11 +219,14 @@ void ClearAround(SDL_Surface* surface) {
                              {a.x - t, a.y + a.h, a.w + 2 * t, t},
                              {a.x - t, a.y, t, a.h},
                              {a.x + a.w, a.y, t, a.h}};
-  // A side with no bar beyond it falls outside the surface and is left out.
-  for (const SDL_Rect& side : sides) {
-    if (side.x >= 0 && side.y >= 0 && side.x + side.w <= surface->w && side.y + side.h <= surface->h) {
-      SDL_FillRect(surface, &side, grey);
-    }
+  // A side is drawn where there is a bar beyond it (room for the whole line on its side of the
+  // picture), and clipped to the surface: a picture exactly as wide as the window still has its
+  // edge along the bars above and below.
+  const bool barBeyond[4] = {a.y >= t, a.y + a.h + t <= surface->h, a.x >= t, a.x + a.w + t <= surface->w};
+  const SDL_Rect all{0, 0, surface->w, surface->h};
+  for (int i = 0; i < 4; ++i) {
+    SDL_Rect inside{};
+    if (barBeyond[i] && SDL_IntersectRect(&sides[i], &all, &inside)) SDL_FillRect(surface, &inside, grey);
   }
 }
 
