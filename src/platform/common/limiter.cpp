@@ -36,23 +36,27 @@ void Limiter::Reset() {
   recovering_ = 1.0;
   for (auto& frame : delayed_) frame[0] = frame[1] = 0.0;
   at_ = 0;
-  restful_ = 0;
+  steady_ = 0;
+  gain_ = 1.0;
 }
 
 void Limiter::Process(int16_t* stereo, int frames) {
   constexpr unsigned kMask = kNeedRing - 1;
   for (int i = 0; i < frames; ++i, ++frame_) {
     int16_t* s = stereo + 2 * i;
-    const bool silent = s[0] == 0 && s[1] == 0;
-    if (silent && restful_ > kLookahead) {
-      // Every need in the window is 1, every held gain the one the recovery stays at, and every
-      // waiting frame 0: the frame comes out 0 and leaves all of that as it was. Its need of 1
-      // undercuts none kept.
+    const double left = s[0] * kGain, right = s[1] * kGain;
+    const double peak = std::max(std::fabs(left), std::fabs(right));
+    double* out = delayed_[at_];
+    if (peak <= kCeiling && steady_ > kLookahead) {
+      // Every need in the window is 1 and the gain stays as it is: the frame is only delayed, at
+      // that gain. Its need of 1 undercuts none kept.
+      s[0] = RoundToSample(out[0] * gain_);
+      s[1] = RoundToSample(out[1] * gain_);
+      out[0] = left;
+      out[1] = right;
       at_ = (at_ + 1) % kLookahead;
       continue;
     }
-    const double left = s[0] * kGain, right = s[1] * kGain;
-    const double peak = std::max(std::fabs(left), std::fabs(right));
     const double needed = peak > kCeiling ? kCeiling / peak : 1.0;
     // The smallest need of this frame and the kLookahead before it (frames from before the first
     // needed 1, which no need exceeds).
@@ -71,17 +75,16 @@ void Limiter::Process(int16_t* stereo, int frames) {
     recovering_ = std::min(need, recovering_ + (1.0 - recovering_) * release_);
     heldSum_ += recovering_ - held_[at_];
     held_[at_] = recovering_;
-    const double gain = std::min(1.0, heldSum_ / kLookahead);
+    gain_ = std::min(1.0, heldSum_ / kLookahead);
 
-    double* out = delayed_[at_];
-    for (int c = 0; c < 2; ++c) s[c] = RoundToSample(out[c] * gain);
+    for (int c = 0; c < 2; ++c) s[c] = RoundToSample(out[c] * gain_);
     out[0] = left;
     out[1] = right;
     at_ = (at_ + 1) % kLookahead;
-    // At rest: a silent frame that left the gain where it was. After kLookahead + 1 of them the
-    // window holds only silence, whose need is 1, and the gain stays put under it (back at 1, or
-    // as near to it as the recovery's steps can still add).
-    restful_ = silent && recovering_ == before ? std::min(restful_ + 1, kLookahead + 1) : 0;
+    // Steady: a frame that needed no limiting and left the gain where it was. After
+    // kLookahead + 1 of them the window holds only needs of 1, and the gain stays put under them
+    // (back at 1, or as near to it as the recovery's steps can still add), as do the held gains.
+    steady_ = needed == 1.0 && recovering_ == before ? std::min(steady_ + 1, kLookahead + 1) : 0;
   }
 }
 

@@ -42,10 +42,10 @@ class Limiter {
   double recovering_ = 1;
   double delayed_[kLookahead][2];    // the last frames, doubled, waiting to come out
   int at_ = 0;                       // frames seen, modulo the ring of the last frames
-  // Silent frames in a row that left the gain at rest (recovered as far as it goes). Past
-  // kLookahead of them everything the limiter holds is silence at that gain, and a silent frame
-  // changes nothing.
-  int restful_ = 0;
+  double gain_ = 1;                  // the gain the last frame went out at
+  // Frames in a row that needed no limiting and left the gain where it was. Past kLookahead of
+  // them, a frame that needs no limiting changes nothing but the delay line: it is only delayed.
+  int steady_ = 0;
 };
 
 }  // namespace sound
