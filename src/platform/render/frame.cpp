@@ -45,11 +45,20 @@ uint64_t ColumnBits(int x0, int x1) {
   return upTo & ~((1ull << c0) - 1);
 }
 
+// The set bits of a word, counted in a few steps (the generic processor has no instruction for
+// it, and the library's routine is a call per row).
+int Ones(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ull;
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
+
 void ClearNow() {
   Book& b = B();
   uint32_t* frame = MutablePixels();
   int chunks = 0;
-  for (uint64_t row : b.dirty) chunks += __builtin_popcountll(row);
+  for (uint64_t row : b.dirty) chunks += Ones(row);
   if (chunks > kClearAllChunks) {
     std::fill(frame, frame + kScreenWidth * kScreenHeight, 0u);
   } else {
