@@ -103,7 +103,19 @@ TEST_F(FrameBookTest, FramesRepeatedOrPartingLateEndAsIfDrawnAfresh) {
       {"more calls", {kClear, Picture(10, 10), Text(50, 50, "abd"), kTurned, kLine}, false},
       {"a picture moved by a pixel", {kClear, Picture(11, 10), Text(50, 50, "abd"), kTurned, kLine}, false},
       {"drawn over without a clear", {Text(0, 0, "Z"), Picture(380, 446)}, false},
-      {"drawn over again the same way", {Text(0, 0, "Z"), Picture(380, 446)}, false},
+      // Calls drawn again straight over their own pixels change nothing.
+      {"drawn over again the same way", {Text(0, 0, "Z"), Picture(380, 446)}, true},
+      {"and parting at the second call", {Text(0, 0, "Z"), Picture(381, 446)}, false},
+      {"overlapping pictures over themselves", {Picture(10, 10), Picture(12, 11), Text(9, 9, "w")}, false},
+      {"the same overlap again", {Picture(10, 10), Picture(12, 11), Text(9, 9, "w")}, true},
+      // Over black; the same calls without a clear, which leave black and the calls; the clear
+      // again; then calls without a clear that part, after which the framebuffer is no longer
+      // black and the calls, so the same calls after a clear are drawn again.
+      {"cleared first", {kClear, kLine, Text(30, 420, "q")}, false},
+      {"the same without the clear", {kLine, Text(30, 420, "q")}, true},
+      {"the clear again", {kClear, kLine, Text(30, 420, "q")}, true},
+      {"without a clear, parting", {kLine, Text(30, 420, "r")}, false},
+      {"a clear, then the same as before", {kClear, kLine, Text(30, 420, "r")}, false},
       {"two clears in a frame", {kClear, kLine, kClear, Picture(10, 10)}, false},
       // The line before the second clear was drawn: the frame is made again, though it ends the same.
       {"the same two clears", {kClear, kLine, kClear, Picture(10, 10)}, false},

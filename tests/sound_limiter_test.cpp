@@ -2,8 +2,11 @@
 // mix, a fixed delay late); loud sound never passes the ceiling, and the gain comes back after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "platform/common/limiter.h"
@@ -74,6 +77,100 @@ TEST(Limiter, TheStateCarriesAcrossCallsOfAnySize) {
   std::vector<int16_t> c = in;
   whole.Process(c.data(), frames);
   EXPECT_TRUE(a == c);
+}
+
+// The limiter as it first was, sample by sample with nothing skipped: the smallest need found by
+// looking at every frame of the window, std::round for the output. The limiter must give exactly
+// its samples.
+class PlainLimiter {
+ public:
+  explicit PlainLimiter(int rate) : release_(1.0 - std::exp(-1000.0 / (Limiter::kReleaseMs * rate))) {
+    std::fill(std::begin(needed_), std::end(needed_), 1.0);
+    std::fill(std::begin(held_), std::end(held_), 1.0);
+  }
+  void Process(int16_t* s, int frames) {
+    constexpr int kLook = Limiter::kLookahead;
+    for (int i = 0; i < frames; ++i, s += 2) {
+      const double left = s[0] * Limiter::kGain, right = s[1] * Limiter::kGain;
+      const double peak = std::max(std::fabs(left), std::fabs(right));
+      needed_[needAt_] = peak > Limiter::kCeiling ? Limiter::kCeiling / peak : 1.0;
+      needAt_ = (needAt_ + 1) % (kLook + 1);
+      const double need = *std::min_element(std::begin(needed_), std::end(needed_));
+      recovering_ = std::min(need, recovering_ + (1.0 - recovering_) * release_);
+      heldSum_ += recovering_ - held_[at_];
+      held_[at_] = recovering_;
+      const double gain = std::min(1.0, heldSum_ / kLook);
+      for (int c = 0; c < 2; ++c) {
+        s[c] = static_cast<int16_t>(std::clamp(std::round(delayed_[at_][c] * gain), -32768.0, 32767.0));
+      }
+      delayed_[at_][0] = left;
+      delayed_[at_][1] = right;
+      at_ = (at_ + 1) % kLook;
+    }
+  }
+
+ private:
+  double release_;
+  double needed_[Limiter::kLookahead + 1];
+  double held_[Limiter::kLookahead];
+  double heldSum_ = Limiter::kLookahead;
+  double recovering_ = 1.0;
+  double delayed_[Limiter::kLookahead][2] = {};
+  int at_ = 0, needAt_ = 0;
+};
+
+// Silence between sounds, loud bursts that turn the gain down (a silence straight after one, while
+// the gain recovers, and one long enough for it to stop), quiet noise, both rails, one channel
+// alone, and silence shorter and longer than the look-ahead.
+std::vector<int16_t> MixedSignal() {
+  std::mt19937 random(7);
+  std::vector<int16_t> v;
+  auto noise = [&](int frames, int peak, bool leftOnly) {
+    std::uniform_int_distribution<int> d(-peak, peak);
+    for (int i = 0; i < frames; ++i) {
+      v.push_back(static_cast<int16_t>(d(random)));
+      v.push_back(leftOnly ? 0 : static_cast<int16_t>(d(random)));
+    }
+  };
+  auto silence = [&](int frames) { v.insert(v.end(), 2 * static_cast<size_t>(frames), 0); };
+  silence(300);
+  v = Concat(v, Sine(5000, 9000.0));
+  silence(40);
+  v = Concat(v, Sine(3000, 32767.0, 97.0));
+  silence(2 * kRate / 10);  // the gain recovers in silence
+  noise(4000, 32767, false);
+  v.push_back(-32768);
+  v.push_back(32767);
+  silence(Limiter::kLookahead);
+  silence(4 * kRate);  // long enough for the gain to stop moving
+  noise(20, 200, true);
+  silence(Limiter::kLookahead + 1);
+  noise(3000, 30000, true);
+  silence(kRate);
+  noise(1, 1, false);
+  silence(5);
+  v = Concat(v, Sine(kRate / 2, 16000.0, 1500.0));
+  silence(1000);
+  return v;
+}
+
+TEST(Limiter, GivesExactlyThePlainLimitersSamplesInPiecesOfAnySize) {
+  const std::vector<int16_t> in = MixedSignal();
+  const int frames = static_cast<int>(in.size() / 2);
+  std::vector<int16_t> want = in;
+  PlainLimiter(kRate).Process(want.data(), frames);
+  for (int first : {1, 1024, 4093}) {
+    Limiter limiter(kRate);
+    std::vector<int16_t> got = in;
+    for (int at = 0, step = first; at < frames; at += step, step = step * 7 % 1999 + 1) {
+      limiter.Process(got.data() + 2 * at, std::min(step, frames - at));
+    }
+    for (int i = 0; i < frames; ++i) {
+      ASSERT_TRUE(got[2 * i] == want[2 * i] && got[2 * i + 1] == want[2 * i + 1])
+          << "frame " << i << " (first piece " << first << "): " << got[2 * i] << "," << got[2 * i + 1]
+          << " where the plain limiter gives " << want[2 * i] << "," << want[2 * i + 1];
+    }
+  }
 }
 
 }  // namespace

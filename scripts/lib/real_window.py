@@ -27,9 +27,10 @@ def _wait_for(what, test, seconds):
 class RealWindow:
     """A running game in its own X server. Use as a context manager."""
 
-    def __init__(self, build_dir, frame_log=None, screen="1280x1024"):
+    def __init__(self, build_dir, frame_log=None, screen="1280x1024", wrapper=()):
         self.build_dir = os.path.abspath(build_dir)
         self.frame_log = frame_log
+        self.wrapper = list(wrapper)  # a command the game runs under (valgrind for scripts/profile)
         self.screen = screen
         self.x_server = None
         self.game = None
@@ -56,9 +57,9 @@ class RealWindow:
         game_env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
         if self.frame_log:
             game_env["MM2_FRAME_LOG"] = self.frame_log
-        self.game = subprocess.Popen([os.path.join(self.build_dir, "morutemorute2")], cwd=self.build_dir,
+        self.game = subprocess.Popen([*self.wrapper, os.path.join(self.build_dir, "morutemorute2")], cwd=self.build_dir,
                                      env=game_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = _wait_for("no game window", self._find_window, 20)
+        self.window = _wait_for("no game window", self._find_window, 60 if self.wrapper else 20)
         self.xdotool("windowfocus", "--sync", self.window)
         return self
 

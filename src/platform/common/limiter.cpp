@@ -6,45 +6,85 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 
 namespace sound {
+namespace {
+
+// x rounded to the nearest whole number, halves away from zero (as std::round does), and held to
+// 16 bits. |x| stays below 2^17 here, so the whole part and the rest are exact.
+int16_t RoundToSample(double x) {
+  long long whole = static_cast<long long>(x);  // towards zero
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) {
+    ++whole;
+  } else if (rest <= -0.5) {
+    --whole;
+  }
+  return static_cast<int16_t>(std::clamp(whole, -32768LL, 32767LL));
+}
+
+}  // namespace
 
 Limiter::Limiter(int sampleRate) : release_(1.0 - std::exp(-1000.0 / (kReleaseMs * sampleRate))) { Reset(); }
 
 void Limiter::Reset() {
-  std::fill(std::begin(needed_), std::end(needed_), 1.0);
+  needFront_ = needCount_ = 0;
+  frame_ = 0;
   std::fill(std::begin(held_), std::end(held_), 1.0);
   heldSum_ = kLookahead;
   recovering_ = 1.0;
   for (auto& frame : delayed_) frame[0] = frame[1] = 0.0;
   at_ = 0;
-  needAt_ = 0;
+  steady_ = 0;
+  gain_ = 1.0;
 }
 
 void Limiter::Process(int16_t* stereo, int frames) {
-  for (int i = 0; i < frames; ++i) {
+  constexpr unsigned kMask = kNeedRing - 1;
+  for (int i = 0; i < frames; ++i, ++frame_) {
     int16_t* s = stereo + 2 * i;
     const double left = s[0] * kGain, right = s[1] * kGain;
     const double peak = std::max(std::fabs(left), std::fabs(right));
-    needed_[needAt_] = peak > kCeiling ? kCeiling / peak : 1.0;
-    needAt_ = (needAt_ + 1) % (kLookahead + 1);
-    const double need = *std::min_element(std::begin(needed_), std::end(needed_));
+    double* out = delayed_[at_];
+    if (peak <= kCeiling && steady_ > kLookahead) {
+      // Every need in the window is 1 and the gain stays as it is: the frame is only delayed, at
+      // that gain. Its need of 1 undercuts none kept.
+      s[0] = RoundToSample(out[0] * gain_);
+      s[1] = RoundToSample(out[1] * gain_);
+      out[0] = left;
+      out[1] = right;
+      at_ = (at_ + 1) % kLookahead;
+      continue;
+    }
+    const double needed = peak > kCeiling ? kCeiling / peak : 1.0;
+    // The smallest need of this frame and the kLookahead before it (frames from before the first
+    // needed 1, which no need exceeds).
+    while (needCount_ > 0 && needFrame_[needFront_] + kLookahead < frame_) {
+      needFront_ = (needFront_ + 1) & kMask;
+      --needCount_;
+    }
+    while (needCount_ > 0 && needValue_[(needFront_ + needCount_ - 1) & kMask] >= needed) --needCount_;
+    const unsigned back = (needFront_ + needCount_) & kMask;
+    needValue_[back] = needed;
+    needFrame_[back] = frame_;
+    ++needCount_;
+    const double need = needValue_[needFront_];
 
+    const double before = recovering_;
     recovering_ = std::min(need, recovering_ + (1.0 - recovering_) * release_);
     heldSum_ += recovering_ - held_[at_];
     held_[at_] = recovering_;
-    const double gain = std::min(1.0, heldSum_ / kLookahead);
+    gain_ = std::min(1.0, heldSum_ / kLookahead);
 
-    double* out = delayed_[at_];
-    for (int c = 0; c < 2; ++c) {
-      const double v = std::clamp(std::round(out[c] * gain), -32768.0, 32767.0);
-      s[c] = static_cast<int16_t>(v);
-    }
+    for (int c = 0; c < 2; ++c) s[c] = RoundToSample(out[c] * gain_);
     out[0] = left;
     out[1] = right;
     at_ = (at_ + 1) % kLookahead;
+    // Steady: a frame that needed no limiting and left the gain where it was. After
+    // kLookahead + 1 of them the window holds only needs of 1, and the gain stays put under them
+    // (back at 1, or as near to it as the recovery's steps can still add), as do the held gains.
+    steady_ = needed == 1.0 && recovering_ == before ? std::min(steady_ + 1, kLookahead + 1) : 0;
   }
 }
 

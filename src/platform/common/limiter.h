@@ -25,14 +25,27 @@ class Limiter {
   void Process(int16_t* stereo, int frames);
 
  private:
+  // The gains the last kLookahead + 1 frames needed, as the smallest of them is wanted: only the
+  // needs no later frame undercuts, oldest first (so each is smaller than the ones after it), with
+  // the frame each came from. A ring of kNeedRing entries.
+  static constexpr int kNeedRing = 128;
+  static_assert(kNeedRing > kLookahead + 1, "the window's needs fit the ring");
+
   double release_;                   // share of the way back to full gain per frame
-  double needed_[kLookahead + 1];    // the gain each of the last frames needed
-  double held_[kLookahead];          // those needs, with the slow recovery, over the last frames
+  double needValue_[kNeedRing];
+  uint64_t needFrame_[kNeedRing];
+  unsigned needFront_ = 0;           // where the oldest kept need is
+  unsigned needCount_ = 0;
+  uint64_t frame_ = 0;               // frames seen
+  double held_[kLookahead];          // the needs, with the slow recovery, over the last frames
   double heldSum_ = 0;
   double recovering_ = 1;
   double delayed_[kLookahead][2];    // the last frames, doubled, waiting to come out
-  int at_ = 0;                       // frames seen, modulo the rings
-  int needAt_ = 0;
+  int at_ = 0;                       // frames seen, modulo the ring of the last frames
+  double gain_ = 1;                  // the gain the last frame went out at
+  // Frames in a row that needed no limiting and left the gain where it was. Past kLookahead of
+  // them, a frame that needs no limiting changes nothing but the delay line: it is only delayed.
+  int steady_ = 0;
 };
 
 }  // namespace sound

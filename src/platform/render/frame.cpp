@@ -1,8 +1,10 @@
 // The framebuffer's bookkeeping between frames. It knows which pixels (by row, in chunks of 8
 // columns) were drawn since the screen was last all black, so ClearScreen clears only those, and
-// since the window last showed them, so a flip copies only those; and it keeps each cleared frame's
-// drawing calls: a frame that repeats the one before call for call (a page of text left on screen)
-// is never drawn again.
+// since the window last showed them, so a flip copies only those; and it keeps each frame's drawing
+// calls: a frame that repeats the one before call for call (a page of text left on screen, a line
+// written again over itself every frame) is never drawn again. Every call paints pixels whose
+// colour depends on the call alone, so calls drawn again straight over their own result change
+// nothing, whether or not the frame began with ClearScreen.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -20,12 +22,13 @@ constexpr int kClearAllChunks = kChunks * kScreenHeight / 2;
 struct Book {
   uint64_t dirty[kScreenHeight] = {};    // drawn since the framebuffer was last all black
   uint64_t changed[kScreenHeight] = {};  // written since the window last showed them
-  std::vector<DrawOp> ops;           // this frame's calls since its ClearScreen
+  std::vector<DrawOp> ops;           // this frame's calls since its last ClearScreen, or its start
   std::vector<char> text;            // their texts' characters, each ended by a nul
-  std::vector<DrawOp> previous;      // the last shown frame's calls, when it began with ClearScreen
+  std::vector<DrawOp> previous;      // the last shown frame's calls (since its last ClearScreen)
   std::vector<char> previousText;
-  bool previousValid = false;        // the framebuffer holds black plus `previous`, drawn
-  bool recording = false;            // this frame began with ClearScreen: its calls are kept
+  bool previousCleared = false;      // `previous` followed a ClearScreen
+  bool previousValid = false;        // `previous` were the last calls drawn (over black, if cleared)
+  bool cleared = false;              // this frame has had a ClearScreen
   bool deferring = false;            // the calls so far repeat `previous`: nothing drawn yet
   size_t matched = 0;                // how many of `previous` they repeat
   bool touched = false;              // pixels written since the last flip
@@ -42,11 +45,20 @@ uint64_t ColumnBits(int x0, int x1) {
   return upTo & ~((1ull << c0) - 1);
 }
 
+// The set bits of a word, counted in a few steps (the generic processor has no instruction for
+// it, and the library's routine is a call per row).
+int Ones(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ull;
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
+
 void ClearNow() {
   Book& b = B();
   uint32_t* frame = MutablePixels();
   int chunks = 0;
-  for (uint64_t row : b.dirty) chunks += __builtin_popcountll(row);
+  for (uint64_t row : b.dirty) chunks += Ones(row);
   if (chunks > kClearAllChunks) {
     std::fill(frame, frame + kScreenWidth * kScreenHeight, 0u);
   } else {
@@ -62,11 +74,11 @@ void ClearNow() {
   if (chunks > 0) b.touched = true;
 }
 
-// The repeated calls so far stop being only counted: clear, and draw them.
+// The repeated calls so far stop being only counted: clear (if the frame has), and draw them.
 void Materialize() {
   Book& b = B();
   b.deferring = false;
-  ClearNow();
+  if (b.cleared) ClearNow();
   for (const DrawOp& op : b.ops) Execute(op, b.text.data() + op.textAt);
 }
 
@@ -108,11 +120,12 @@ void ClearFrame() {
   b.ops.clear();
   b.text.clear();
   b.matched = 0;
-  b.recording = true;
-  if (b.deferring || (b.previousValid && !b.touched)) {
-    b.deferring = true;  // the framebuffer still holds the previous frame
+  b.cleared = true;
+  if (b.previousValid && b.previousCleared && !b.touched) {
+    b.deferring = true;  // the framebuffer still holds the previous frame, drawn over black
     return;
   }
+  b.deferring = false;  // what a frame without a clear so far left undrawn is cleared away anyway
   ClearNow();
 }
 
@@ -120,6 +133,9 @@ void Submit(const DrawOp& call, const char* text) {
   Book& b = B();
   DrawOp op = call;
   if (text != nullptr) op.textLength = static_cast<uint32_t>(std::strlen(text));
+  if (!b.cleared && b.ops.empty() && b.previousValid && !b.touched) {
+    b.deferring = true;  // the first call of a frame drawn over the last one, whose calls came last
+  }
   if (b.deferring) {
     if (b.matched < b.previous.size()) {
       const DrawOp& before = b.previous[b.matched];
@@ -132,7 +148,7 @@ void Submit(const DrawOp& call, const char* text) {
     Materialize();
   }
   Execute(op, text);
-  if (b.recording) Record(op, text);
+  Record(op, text);
 }
 
 void SettleDrawing() {
@@ -152,15 +168,15 @@ bool EndFrame() {
     }
   }
   if (!repeated) {
-    if (b.recording) {
-      std::swap(b.ops, b.previous);
-      std::swap(b.text, b.previousText);
-    }
-    b.previousValid = b.recording;
+    std::swap(b.ops, b.previous);
+    std::swap(b.text, b.previousText);
+    b.previousCleared = b.cleared;
+    b.previousValid = true;
   }
   b.ops.clear();
   b.text.clear();
-  b.recording = false;
+  b.matched = 0;
+  b.cleared = false;
   b.touched = false;
   return repeated;
 }
@@ -176,7 +192,7 @@ void ResetFrameBook() {
   b.text.clear();
   b.previous.clear();
   b.previousText.clear();
-  b.previousValid = b.recording = b.deferring = b.touched = false;
+  b.previousCleared = b.previousValid = b.cleared = b.deferring = b.touched = false;
   b.matched = 0;
   std::fill(std::begin(b.dirty), std::end(b.dirty), 0ull);
   std::fill(std::begin(b.changed), std::end(b.changed), kFullRow);

@@ -1,6 +1,7 @@
 // Text in fixed cells from the baked Unifont glyphs: 8 px for a half-width character, 16 px for a
 // full-width one, 16 px high. A line is as wide as its Shift-JIS bytes, which layout relies on.
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -41,12 +42,22 @@ uint32_t NextCodePoint(const unsigned char*& p) {
 // Half-width in Shift-JIS: the single-byte codes (ASCII and half-width katakana).
 int CellWidth(uint32_t cp) { return (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 8 : 16; }
 
-int FindGlyph(uint32_t cp) {
+int SearchGlyph(uint32_t cp) {
   if (cp > 0xFFFF) return -1;
   const uint16_t* begin = font::kGlyphCodes;
   const uint16_t* end = font::kGlyphCodes + font::kGlyphCount;
   const uint16_t* it = std::lower_bound(begin, end, static_cast<uint16_t>(cp));
   return (it != end && *it == cp) ? static_cast<int>(it - begin) : -1;
+}
+
+// ASCII, most of what the game writes every frame, from a table made once.
+int FindGlyph(uint32_t cp) {
+  static const auto ascii = [] {
+    std::array<int, 128> table{};
+    for (uint32_t c = 0; c < table.size(); ++c) table[c] = SearchGlyph(c);
+    return table;
+  }();
+  return cp < ascii.size() ? ascii[cp] : SearchGlyph(cp);
 }
 
 // A picture that text is written into: the framebuffer, or one the size of the window's overlays.
@@ -62,6 +73,23 @@ void DrawGlyph(const Canvas& canvas, int x, int y, int cell, int glyph, uint32_t
   int left = x + (cell > width ? (cell - width) / 2 : 0) * zoom;
   int shown = std::min(width, cell);
   const uint16_t* rows = font::kGlyphRows + glyph * 16;
+  if (zoom == 1) {
+    // Dot by dot along each row's set bits (a glyph's rows are mostly empty).
+    const uint32_t inCell = 0xFFFFu & (0xFFFFu << (16 - shown));
+    for (int r = 0; r < kCellHeight; ++r) {
+      const int py = y + r;
+      if (py < 0 || py >= canvas.height) continue;
+      uint32_t bits = rows[r] & inCell;
+      uint32_t* line = canvas.pixels + static_cast<size_t>(py) * canvas.width;
+      while (bits != 0) {
+        const int c = __builtin_clz(bits) - 16;  // the leftmost dot left
+        bits &= ~(0x8000u >> c);
+        const int px = left + c;
+        if (px >= 0 && px < canvas.width) line[px] = colour;
+      }
+    }
+    return;
+  }
   for (int r = 0; r < kCellHeight * zoom; ++r) {
     int py = y + r;
     if (py < 0 || py >= canvas.height) continue;

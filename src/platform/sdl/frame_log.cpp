@@ -19,23 +19,40 @@ namespace {
 std::FILE* file = nullptr;
 long long flips = 0;
 
-double ThreadCpuMs() {
+// Both clocks in whole microseconds: the line is written from integers, with no floating-point
+// formatting in the frames it measures.
+long long ThreadCpuUs() {
 #ifdef _WIN32
   FILETIME created, exited, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0.0;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
   auto hundredNs = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
   };
-  return (hundredNs(kernel) + hundredNs(user)) / 1e4;
+  return (hundredNs(kernel) + hundredNs(user)) / 10;
 #else
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 #endif
 }
 
-double SteadyMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+long long SteadyUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Writes a count of microseconds (not negative) as milliseconds with three decimals.
+char* PutMs(char* at, long long us) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + us % 10);
+    us /= 10;
+  } while (us > 0 || n < 4);
+  while (n > 3) *at++ = digits[--n];
+  *at++ = '.';
+  while (n > 0) *at++ = digits[--n];
+  return at;
 }
 
 }  // namespace
@@ -59,7 +76,15 @@ void Open() {
 
 void Flip(bool shown) {
   if (file == nullptr) return;
-  std::fprintf(file, "%lld %.3f %.3f %d\n", ++flips, SteadyMs(), ThreadCpuMs(), shown ? 1 : 0);
+  char line[96];
+  char* at = line + std::snprintf(line, 24, "%lld ", ++flips);
+  at = PutMs(at, SteadyUs());
+  *at++ = ' ';
+  at = PutMs(at, ThreadCpuUs());
+  *at++ = ' ';
+  *at++ = shown ? '1' : '0';
+  *at++ = '\n';
+  std::fwrite(line, 1, static_cast<size_t>(at - line), file);
 }
 
 void Close() {

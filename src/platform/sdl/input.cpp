@@ -72,6 +72,7 @@ void OpenDevice(int index) {
 bool keyDown[kScanCodeCount];
 bool pressedThisPump[kScanCodeCount];
 bool releaseAtNextPump[kScanCodeCount];
+bool keysMarked = false;  // some key's pressedThisPump or releaseAtNextPump is set
 int scanForSdl[SDL_NUM_SCANCODES];  // 0: a key the game never asks for
 bool scanTableMade = false;
 // Whether the game asked for Y or N since the frame was last shown: it does only while it offers
@@ -109,6 +110,7 @@ void OnKey(const SDL_KeyboardEvent& key) {
     keyDown[scan] = true;
     pressedThisPump[scan] = true;
     releaseAtNextPump[scan] = false;
+    keysMarked = true;
   } else if (pressedThisPump[scan]) {
     releaseAtNextPump[scan] = true;
   } else {
@@ -193,6 +195,8 @@ void Close() {
 
 void BeginPump() {
   stick.BeginRound();
+  if (!keysMarked) return;  // no key went down since the last pump: nothing to let go or forget
+  keysMarked = false;
   for (int i = 0; i < kScanCodeCount; ++i) {
     if (releaseAtNextPump[i]) keyDown[i] = false;
     releaseAtNextPump[i] = false;
