@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace bad_files {
 namespace {
@@ -177,6 +178,47 @@ std::vector<uint8_t> Id3v2WithFramePastItsEnd() {
   return {'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0x18,                           // header: 24 bytes follow
           'T', 'C', 'O', 'P',  0x00, 0x9E, 0xFF, 0xFF, 0x60, 0x50, 0x00, 0x0E, 0x9E, 0x00,  // frame of 10 MB
           'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0};
+}
+
+std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double copies) {
+  // Layer III frames from the first frame head; their lengths from the bit rate and sample rate.
+  static const uint16_t kMpeg1[14] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static const uint16_t kMpeg2[14] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static const uint32_t kRates[3] = {44100, 48000, 32000};
+  std::vector<std::pair<size_t, size_t>> frames;  // start, length
+  size_t pos = 0;
+  while (pos + 4 <= mp3.size() && !(mp3[pos] == 0xFF && (mp3[pos + 1] & 0xE6) == 0xE2)) ++pos;
+  while (pos + 4 <= mp3.size() && mp3[pos] == 0xFF && (mp3[pos + 1] & 0xE6) == 0xE2) {
+    const int version = (mp3[pos + 1] >> 3) & 3;
+    const int bitrateIndex = mp3[pos + 2] >> 4, rateIndex = (mp3[pos + 2] >> 2) & 3;
+    if (version == 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) break;
+    const bool mpeg1 = version == 3;
+    const uint32_t rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const uint32_t bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[bitrateIndex - 1] * 1000u;
+    const size_t length = (mpeg1 ? 144 : 72) * bitrate / rate + ((mp3[pos + 2] >> 1) & 1u);
+    if (length > mp3.size() - pos) break;
+    frames.emplace_back(pos, length);
+    pos += length;
+  }
+  // The first frame is a Xing or Info frame when it says so after its side information.
+  if (!frames.empty()) {
+    const auto first = mp3.begin() + static_cast<std::ptrdiff_t>(frames[0].first);
+    const auto firstEnd = first + static_cast<std::ptrdiff_t>(std::min<size_t>(frames[0].second, 64));
+    for (const char* mark : {"Xing", "Info"}) {
+      if (std::search(first, firstEnd, mark, mark + 4) != firstEnd) {
+        frames.erase(frames.begin());
+        break;
+      }
+    }
+  }
+  std::vector<uint8_t> out;
+  const auto total = static_cast<size_t>(copies * static_cast<double>(frames.size()) + 0.5);
+  for (size_t i = 0; i < total && !frames.empty(); ++i) {
+    const auto& f = frames[i % frames.size()];
+    out.insert(out.end(), mp3.begin() + static_cast<std::ptrdiff_t>(f.first),
+               mp3.begin() + static_cast<std::ptrdiff_t>(f.first + f.second));
+  }
+  return out;
 }
 
 }  // namespace bad_files

@@ -48,4 +48,9 @@ std::vector<uint8_t> PackedSilentWav(uint32_t dataBytes);
 // given the tag at the start of an MP3.
 std::vector<uint8_t> Id3v2WithFramePastItsEnd();
 
+// The layer III audio frames of an MP3 file image (a leading Xing or Info frame left out: it
+// would tell the length of one copy) repeated `copies` times, to the nearest whole frame: a long
+// MP3 the decoder takes as one clean stream.
+std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double copies);
+
 }  // namespace bad_files

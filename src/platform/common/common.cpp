@@ -30,6 +30,10 @@ std::FILE* OpenGameFile(const char* path) {
   return file;
 }
 
+void ReportSkippedFile(const char* name, const char* reason) {
+  game_files::Skipped(name != nullptr ? HostPath(name) : std::string("?"), reason != nullptr ? reason : "");
+}
+
 std::string HostPath(const char* gamePath) {
   std::string p(gamePath);
   for (char& c : p) {
