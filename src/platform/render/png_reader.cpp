@@ -1,6 +1,6 @@
 // PNG pictures through libpng, with its messages kept to ourselves and every chunk that does not
 // make the pixels skipped. The transforms and the surface formats are SDL_image 2.6's own, so a
-// picture comes out pixel for pixel as SDL_image made it (tests/png_reader_test.cpp compares the
+// picture comes out pixel for pixel as SDL_image 2.6.3 made it (tests/png_reader_test.cpp compares the
 // two on every kind of PNG).
 #include "platform/render/png_reader.h"
 
@@ -79,8 +79,8 @@ void DecodeInto(Job* job) {
   if (colorType == PNG_COLOR_TYPE_GRAY) png_set_expand(png);
 
   // One fully transparent palette entry (the rest opaque) becomes a colour key; any other
-  // transparency makes the picture RGBA. A grey picture's transparent grey makes it RGBA; an RGB
-  // picture's transparent colour becomes a colour key, from the low byte of each 16-bit field.
+  // transparency makes a palette picture RGBA. A grey or RGB picture's transparent colour becomes
+  // a colour key, from the low byte of each 16-bit field.
   int colorKey = -1;
   png_color_16p transparentColor = nullptr;
   if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
@@ -102,33 +102,34 @@ void DecodeInto(Job* job) {
       } else {
         png_set_expand(png);
       }
-    } else if (colorType == PNG_COLOR_TYPE_GRAY) {
-      png_set_gray_to_rgb(png);
     } else {
       colorKey = 0;
     }
   }
+  if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_read_update_info(png, info);
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
 
+  // Bytes in file order: R, G, B (and A) from the lowest address; fewer channels make a palette
+  // surface, or whatever SDL makes of their depth with no masks.
   const int channels = png_get_channels(png, info);
-  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-  if (channels == 3) {
-    format = SDL_PIXELFORMAT_RGB24;
-  } else if (channels == 4) {
-    format = SDL_PIXELFORMAT_RGBA32;
-  } else {
-    switch (bitDepth * channels) {
-      case 1: format = SDL_PIXELFORMAT_INDEX1MSB; break;
-      case 4: format = SDL_PIXELFORMAT_INDEX4MSB; break;
-      case 8: format = SDL_PIXELFORMAT_INDEX8; break;
-      case 12: format = SDL_PIXELFORMAT_RGB444; break;
-      case 15: format = SDL_PIXELFORMAT_RGB555; break;
-      case 16: format = SDL_PIXELFORMAT_RGB565; break;  // grey with alpha, taken as it lies
-      default: break;
-    }
+  Uint32 rMask = 0, gMask = 0, bMask = 0, aMask = 0;
+  if (channels >= 3) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    rMask = 0x000000FF;
+    gMask = 0x0000FF00;
+    bMask = 0x00FF0000;
+    aMask = channels == 4 ? 0xFF000000 : 0;
+#else
+    const int shift = channels == 4 ? 0 : 8;
+    rMask = 0xFF000000 >> shift;
+    gMask = 0x00FF0000 >> shift;
+    bMask = 0x0000FF00 >> shift;
+    aMask = 0x000000FF >> shift;
+#endif
   }
-  job->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 0, format);
+  job->surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(width), static_cast<int>(height),
+                                      bitDepth * channels, rMask, gMask, bMask, aMask);
   if (job->surface == nullptr) {
     SetProblem(job, "no surface for the picture");
     return;
