@@ -221,4 +221,16 @@ std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double c
   return out;
 }
 
+std::vector<uint8_t> SilentMp3(uint32_t rate, int frames) {
+  const uint8_t rateIndex = rate == 48000 ? 1 : rate == 32000 ? 2 : 0;
+  const uint8_t head[4] = {0xFF, 0xFB, static_cast<uint8_t>(9 << 4 | rateIndex << 2), 0xC0};  // 128 kbit/s, mono
+  const size_t length = 144 * 128000 / rate;
+  std::vector<uint8_t> out;
+  for (int i = 0; i < frames; ++i) {
+    out.insert(out.end(), head, head + 4);
+    out.resize(out.size() + length - 4, 0);
+  }
+  return out;
+}
+
 }  // namespace bad_files

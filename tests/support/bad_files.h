@@ -53,4 +53,8 @@ std::vector<uint8_t> Id3v2WithFramePastItsEnd();
 // MP3 the decoder takes as one clean stream.
 std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double copies);
 
+// An MP3 file image of `frames` silent MPEG-1 layer III frames, mono at 128 kbit/s, at the sample
+// rate given (44100, 48000 or 32000): every side-information and data bit zero.
+std::vector<uint8_t> SilentMp3(uint32_t rate, int frames);
+
 }  // namespace bad_files

@@ -173,13 +173,13 @@ Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
     size_t begin = 0;
     size_t end = 0;
     if (!sound_probe::Mp3WithoutTags(image.data(), image.size(), &begin, &end)) {
-      *problem = "a damaged MP3 sound (a broken tag, or no frame)";
+      *problem = "a damaged MP3 sound: a broken tag, or no frame";
       return nullptr;
     }
     image.resize(end);  // the game's own files have no tags: nothing moves
     image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(begin));
     if (const char* frames = sound_probe::Mp3FramesProblem(image.data(), image.size())) {
-      *problem = std::string("a damaged MP3 sound (") + frames + ")";
+      *problem = std::string("a damaged MP3 sound: ") + frames;
       return nullptr;
     }
   }
@@ -468,7 +468,7 @@ int LoadNamedSoundFromMemory(const void* data, int size, const char* name) {
       handle = AddSound(d, 1);
     }
   }
-  if (handle == -1 && name != nullptr && !whyNot.empty()) game_files::Skipped(name, whyNot);
+  if (handle == -1 && name != nullptr && !whyNot.empty()) game_files::Skipped(HostPath(name), whyNot);
   if (observer.onLoad) observer.onLoad("", handle);
   return handle;
 }

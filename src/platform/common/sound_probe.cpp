@@ -292,7 +292,7 @@ const char* Mp3FramesProblem(const uint8_t* d, size_t size) {
     MpegFrame f;
     if (!ReadMpegHeader(d + pos, &f)) return "bytes that belong to no frame between its frames";
     if ((Be32(d + pos) & kSameStreamMask) != (firstHead & kSameStreamMask)) {
-      return "frames that change MPEG version, layer or sample rate";
+      return "its frames change MPEG version, layer or sample rate";
     }
     if (f.bytes < 4) break;  // free format: its frames' lengths are the decoder's to find
     ++frames;
@@ -303,12 +303,12 @@ const char* Mp3FramesProblem(const uint8_t* d, size_t size) {
   int64_t announcedFrames = -1, announcedBytes = -1;
   if (first.bytes >= 4 && ReadXingFrame(d, std::min<size_t>(first.bytes, size), &announcedFrames, &announcedBytes)) {
     if (announcedFrames >= 0 && frames - 1 > static_cast<uint64_t>(announcedFrames)) {
-      return "more frames than its Info frame announces (files joined together?)";
+      return "more frames than its Info frame announces, as in files joined together";
     }
     if (announcedBytes >= 0) {
       const double off = static_cast<double>(announcedBytes) - static_cast<double>(size);
       if (off * 100 > static_cast<double>(size) || -off * 100 > static_cast<double>(size)) {
-        return "another length than its Info frame announces (a file cut short or joined together?)";
+        return "a length more than 1% off what its Info frame announces, as in a file cut short or files joined together";
       }
     }
   }
