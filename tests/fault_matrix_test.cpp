@@ -30,8 +30,6 @@
 #include <sys/stat.h>  // mkfifo
 #endif
 
-#include <zlib.h>
-
 #include "audio/lzs.h"
 #include "platform/common/game_files.h"
 #include "platform/render/render.h"
@@ -476,14 +474,7 @@ struct ExtraCase {
 
 // A zlib stream of 7.9 MB of one byte, about 8 KB long.
 const std::vector<uint8_t>& InflatesToMegabytes() {
-  static const std::vector<uint8_t> deflated = [] {
-    const std::vector<uint8_t> raw(7900000, 'A');
-    uLongf length = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> out(length);
-    compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
-    out.resize(length);
-    return out;
-  }();
+  static const std::vector<uint8_t> deflated = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
   return deflated;
 }
 

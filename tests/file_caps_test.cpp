@@ -31,29 +31,10 @@ int LoadFromMemory(const std::vector<uint8_t>& bytes) {
   return LoadSoundFromMemory(bytes.data(), static_cast<int>(bytes.size()), -1);
 }
 
-// A test's own folder, made the working directory for the test, and removed afterwards.
-class InOwnFolder : public GameTest {
+class FileCapsTest : public InOwnFolder {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    saved_ = fs::current_path();
-    dir_ = fs::path(MM2_BUILD_DIR) / "file_caps_tmp" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "DATA");
-    fs::create_directories(dir_ / "MUSIC");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    game_files::SetGameFolder("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    GameTest::TearDown();
-  }
-  fs::path saved_, dir_;
+  FileCapsTest() : InOwnFolder("file_caps_tmp") {}
 };
-
-using FileCapsTest = InOwnFolder;
 
 TEST_F(FileCapsTest, AWholeFileIsReadUpToItsCapAndNotAByteMore) {
   WriteBytes("DATA/f.bin", std::vector<uint8_t>(100, 7));

@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -202,18 +201,10 @@ std::vector<uint8_t> Joined(const std::string& head, const std::vector<uint8_t>&
   return out;
 }
 
-std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
-  uLongf length = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> out(length);
-  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
-  out.resize(length);
-  return out;
-}
-
 TEST(PngReader, ChunksThatMakeNoPixelsChangeNothing) {
   const std::vector<uint8_t> picture = bad_files::ReadBytes(fs::path(MM2_BUILD_DIR) / "DATA" / "jiki.png");
   ASSERT_FALSE(picture.empty());
-  const std::vector<uint8_t> inflatesToMegabytes = Deflated(std::vector<uint8_t>(7900000, 'A'));
+  const std::vector<uint8_t> inflatesToMegabytes = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
   struct Case {
     const char* what;
     std::vector<uint8_t> chunks;

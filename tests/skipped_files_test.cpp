@@ -88,24 +88,9 @@ struct Case {
   enum Place { Bytes, Missing, Folder, Unreadable } place = Bytes;
 };
 
-class SkippedFiles : public GameTest {
+class SkippedFiles : public InOwnFolder {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    saved_ = fs::current_path();
-    dir_ = fs::path(MM2_BUILD_DIR) / "skipped_files_tmp" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "DATA");
-    fs::create_directories(dir_ / "MUSIC");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    GameTest::TearDown();
-  }
-  fs::path saved_, dir_;
+  SkippedFiles() : InOwnFolder("skipped_files_tmp") {}
 };
 
 TEST_F(SkippedFiles, EveryFileLeftOutSaysWhyInOneLineAndGoodFilesSayNothing) {

@@ -14,6 +14,7 @@
 //                                             title's OpenGameFile and LoadCompressedSound) on the
 //                                             headless platform, and prints
 //                                             "MILLISECONDS EXTRA_PEAK_KIB HANDLE"
+
 #include <zlib.h>
 
 #include <chrono>
@@ -152,14 +153,6 @@ bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
   return fs::file_size(p) == bytes.size();
 }
 
-std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
-  uLongf length = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> out(length);
-  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
-  out.resize(length);
-  return out;
-}
-
 // Chunks of one type and data, so many times.
 struct Chunks {
   const char* type;
@@ -191,8 +184,8 @@ std::vector<uint8_t> TextData(const std::vector<uint8_t>& head, const std::vecto
 // gigabytes in all, the most chunks the file cap allows, a suggested palette and a colour profile.
 bool MakeChunkLadenPictures(const fs::path& data) {
   constexpr size_t kCap = 8u << 20;
-  const std::vector<uint8_t> huge = Deflated(std::vector<uint8_t>(7900000, 'A'));
-  const std::vector<uint8_t> medium = Deflated(std::vector<uint8_t>(60000, 'A'));
+  const std::vector<uint8_t> huge = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
+  const std::vector<uint8_t> medium = bad_files::Deflated(std::vector<uint8_t>(60000, 'A'));
   bool ok = true;
   ok = ok && Write(data / "ztxt-200.png", SmallPictureWith({{"zTXt", TextData({0}, huge), 200}}));
   ok = ok && Write(data / "ztxt-2000.png", SmallPictureWith({{"zTXt", TextData({0}, medium), 2000}}));

@@ -1,6 +1,8 @@
 // Test support: broken and oversized file images, built byte for byte.
 #include "support/bad_files.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -125,6 +127,14 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba) {
   ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(rgba ? 6 : 0), 0, 0, 0});  // depth, colour, deflate, filter, no interlace
   PutPngChunk(png, "IHDR", ihdr);
   return png;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
+  uLongf length = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> out(length);
+  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(length);
+  return out;
 }
 
 std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height, bool rgba) {
