@@ -472,9 +472,9 @@ struct ExtraCase {
   bool fewAndLarge;
 };
 
-// A zlib stream of 7.9 MB of one byte, about 8 KB long.
+// A zlib stream of 7.9 MB of one byte, about 50 KB long.
 const std::vector<uint8_t>& InflatesToMegabytes() {
-  static const std::vector<uint8_t> deflated = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
+  static const std::vector<uint8_t> deflated = bad_files::DeflatedRun('A', 7900000);
   return deflated;
 }
 

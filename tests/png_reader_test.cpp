@@ -204,7 +204,7 @@ std::vector<uint8_t> Joined(const std::string& head, const std::vector<uint8_t>&
 TEST(PngReader, ChunksThatMakeNoPixelsChangeNothing) {
   const std::vector<uint8_t> picture = bad_files::ReadBytes(fs::path(MM2_BUILD_DIR) / "DATA" / "jiki.png");
   ASSERT_FALSE(picture.empty());
-  const std::vector<uint8_t> inflatesToMegabytes = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
+  const std::vector<uint8_t> inflatesToMegabytes = bad_files::DeflatedRun('A', 7900000);
   struct Case {
     const char* what;
     std::vector<uint8_t> chunks;

@@ -153,6 +153,16 @@ bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
   return fs::file_size(p) == bytes.size();
 }
 
+// A zlib stream of the bytes at zlib's highest level: 7.9 MB of one byte make about 7.7 KB, as in
+// the pictures that once took gigabytes.
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
+  uLongf length = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> out(length);
+  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(length);
+  return out;
+}
+
 // Chunks of one type and data, so many times.
 struct Chunks {
   const char* type;
@@ -184,8 +194,8 @@ std::vector<uint8_t> TextData(const std::vector<uint8_t>& head, const std::vecto
 // gigabytes in all, the most chunks the file cap allows, a suggested palette and a colour profile.
 bool MakeChunkLadenPictures(const fs::path& data) {
   constexpr size_t kCap = 8u << 20;
-  const std::vector<uint8_t> huge = bad_files::Deflated(std::vector<uint8_t>(7900000, 'A'));
-  const std::vector<uint8_t> medium = bad_files::Deflated(std::vector<uint8_t>(60000, 'A'));
+  const std::vector<uint8_t> huge = Deflated(std::vector<uint8_t>(7900000, 'A'));
+  const std::vector<uint8_t> medium = Deflated(std::vector<uint8_t>(60000, 'A'));
   bool ok = true;
   ok = ok && Write(data / "ztxt-200.png", SmallPictureWith({{"zTXt", TextData({0}, huge), 200}}));
   ok = ok && Write(data / "ztxt-2000.png", SmallPictureWith({{"zTXt", TextData({0}, medium), 2000}}));

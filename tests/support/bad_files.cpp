@@ -1,8 +1,6 @@
 // Test support: broken and oversized file images, built byte for byte.
 #include "support/bad_files.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -129,11 +127,42 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba) {
   return png;
 }
 
-std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
-  uLongf length = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> out(length);
-  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
-  out.resize(length);
+std::vector<uint8_t> DeflatedRun(uint8_t byte, uint32_t count) {
+  std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
+  uint32_t bits = 0;
+  int held = 0;
+  const auto put = [&](uint32_t value, int n) {  // fields go least significant bit first
+    bits |= value << held;
+    held += n;
+    for (; held >= 8; held -= 8, bits >>= 8) out.push_back(static_cast<uint8_t>(bits));
+  };
+  const auto putCode = [&](uint32_t code, int n) {  // Huffman codes, most significant bit first
+    uint32_t reversed = 0;
+    for (int i = 0; i < n; ++i) reversed |= ((code >> i) & 1u) << (n - 1 - i);
+    put(reversed, n);
+  };
+  const uint32_t literal = byte < 144 ? 0x30u + byte : 0x190u + (byte - 144u);
+  const int literalBits = byte < 144 ? 8 : 9;
+  put(1, 1);  // the last block
+  put(1, 2);  // fixed codes
+  uint32_t made = 0;
+  if (count > 0) {
+    putCode(literal, literalBits);
+    made = 1;
+  }
+  for (; count - made >= 258; made += 258) {
+    putCode(0xC5, 8);  // length 258 (symbol 285)
+    putCode(0, 5);     // distance 1
+  }
+  for (; made < count; ++made) putCode(literal, literalBits);
+  putCode(0, 7);  // end of block (symbol 256)
+  if (held > 0) put(0, 8 - held);
+  uint32_t a = 1, b = 0;  // Adler-32
+  for (uint32_t i = 0; i < count; ++i) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBe32(out, b << 16 | a);
   return out;
 }
 

@@ -27,8 +27,9 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba);
 void PutPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data);
 void PutBe32(std::vector<uint8_t>& out, uint32_t v);
 
-// A zlib stream of the bytes, deflated at the highest level (7.9 MB of one byte make about 8 KB).
-std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw);
+// A zlib stream of `count` bytes of one value, as back-references of the longest length in fixed
+// codes: 7.9 MB make about 7.7 KB. (Built by hand: the test kit needs no zlib.)
+std::vector<uint8_t> DeflatedRun(uint8_t byte, uint32_t count);
 
 // A complete PNG file image of width x height black pixels, 8-bit grey or RGBA, its rows stored
 // in the zlib stream without compression.
