@@ -25,6 +25,32 @@
 #include "platform/common/sound_probe.h"
 #include "platform/platform.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+
+// The system's SDL2_mixer decodes MP3s with libmpg123, which writes its warnings and errors about a
+// damaged stream (a single frame, a change of sample rate, bytes between frames...) straight to
+// standard error, and SDL2_mixer gives no way to quiet it. The game is the program that links both:
+// its own mpg123_new stands in for the library's for every caller, makes the handle through the
+// library's and sets the library's own quiet flag on it. The stream is decoded as before; what the
+// game says of a file it cannot play is its own one line.
+extern "C" __attribute__((visibility("default"))) void* mpg123_new(const char* decoder, int* error) {
+  using NewFn = void* (*)(const char*, int*);
+  using ParamFn = int (*)(void*, int, long, double);
+  static const auto makeHandle = reinterpret_cast<NewFn>(dlsym(RTLD_NEXT, "mpg123_new"));
+  static const auto setParam = reinterpret_cast<ParamFn>(dlsym(RTLD_NEXT, "mpg123_param"));
+  if (makeHandle == nullptr) {
+    if (error != nullptr) *error = -1;  // MPG123_ERR
+    return nullptr;
+  }
+  void* handle = makeHandle(decoder, error);
+  constexpr int kAddFlags = 2;      // MPG123_ADD_FLAGS
+  constexpr long kQuiet = 0x20;     // MPG123_QUIET
+  if (handle != nullptr && setParam != nullptr) setParam(handle, kAddFlags, kQuiet, 0.0);
+  return handle;
+}
+#endif
+
 namespace {
 
 // The driver of a silent device: SDL's dummy driver, which runs on a thread of its own; in
@@ -160,8 +186,7 @@ std::string NotASound(const std::vector<uint8_t>& image) {
 // A track keeps the file image and streams from it; an effect is decoded whole and the image
 // let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr, with *problem
 // saying why, when the image is no sound the game plays, or longer than a sound may be: read from
-// its headers before anything is decoded, so a long file costs no time. An MP3 whose frames the
-// decoder would write about on standard error is refused before it reaches the decoder.
+// its headers before anything is decoded, so a long file costs no time.
 Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
   if (!opened) return nullptr;  // no sound at all: not the file's fault, nothing to say
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
@@ -178,10 +203,6 @@ Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
     }
     image.resize(end);  // the game's own files have no tags: nothing moves
     image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(begin));
-    if (const char* frames = sound_probe::Mp3FramesProblem(image.data(), image.size())) {
-      *problem = std::string("a damaged MP3 sound: ") + frames;
-      return nullptr;
-    }
   }
   const uint64_t decoded = sound_probe::DecodedBytesBound(image.data(), image.size(), kMixFrequency, kMixChannels);
   if (decoded > sound_probe::kMostTrackBytes) {

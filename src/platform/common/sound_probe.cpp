@@ -253,67 +253,7 @@ size_t EndTagLength(const uint8_t* end, size_t left) {
   return 0;
 }
 
-uint32_t Be32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
-// The bits of a frame head a stream keeps from frame to frame: sync, version, layer, sample rate.
-constexpr uint32_t kSameStreamMask = 0xFFFE0C00u;
-
-// What a leading Xing or Info frame says of the stream: how many frames follow it and how many
-// bytes the whole stream has (each -1 when it does not say). False when the frame is none.
-bool ReadXingFrame(const uint8_t* frame, size_t bytes, int64_t* frames, int64_t* streamBytes) {
-  const bool mpeg1 = ((frame[1] >> 3) & 3) == 3;
-  const bool mono = (frame[3] >> 6) == 3;
-  const size_t at = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));  // after the side information
-  if (bytes < at + 8 || (std::memcmp(frame + at, "Xing", 4) != 0 && std::memcmp(frame + at, "Info", 4) != 0)) {
-    return false;
-  }
-  const uint32_t flags = Be32(frame + at + 4);
-  size_t field = at + 8;
-  *frames = *streamBytes = -1;
-  if ((flags & 1u) != 0 && bytes >= field + 4) {
-    *frames = Be32(frame + field);
-    field += 4;
-  }
-  if ((flags & 2u) != 0 && bytes >= field + 4) *streamBytes = Be32(frame + field);
-  return true;
-}
-
 }  // namespace
-
-const char* Mp3FramesProblem(const uint8_t* d, size_t size) {
-  MpegFrame first;
-  if (size < 4 || !ReadMpegHeader(d, &first)) return "no MPEG audio frame where it starts";
-  const uint32_t firstHead = Be32(d);
-  uint64_t frames = 0;
-  size_t pos = 0;
-  while (size - pos >= 4) {
-    MpegFrame f;
-    if (!ReadMpegHeader(d + pos, &f)) return "bytes that belong to no frame between its frames";
-    if ((Be32(d + pos) & kSameStreamMask) != (firstHead & kSameStreamMask)) {
-      return "its frames change MPEG version, layer or sample rate";
-    }
-    if (f.bytes < 4) break;  // free format: its frames' lengths are the decoder's to find
-    ++frames;
-    if (f.bytes >= size - pos) break;  // the last frame, perhaps cut short
-    pos += f.bytes;
-  }
-  if (frames < 2) return "a single frame";
-  int64_t announcedFrames = -1, announcedBytes = -1;
-  if (first.bytes >= 4 && ReadXingFrame(d, std::min<size_t>(first.bytes, size), &announcedFrames, &announcedBytes)) {
-    if (announcedFrames >= 0 && frames - 1 > static_cast<uint64_t>(announcedFrames)) {
-      return "more frames than its Info frame announces, as in files joined together";
-    }
-    if (announcedBytes >= 0) {
-      const double off = static_cast<double>(announcedBytes) - static_cast<double>(size);
-      if (off * 100 > static_cast<double>(size) || -off * 100 > static_cast<double>(size)) {
-        return "a length more than 1% off what its Info frame announces, as in a file cut short or files joined together";
-      }
-    }
-  }
-  return nullptr;
-}
 
 bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end) {
   size_t b = 0;

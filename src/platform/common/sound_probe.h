@@ -37,12 +37,4 @@ uint64_t DecodedBytesBound(const uint8_t* d, size_t size, uint32_t outRate, uint
 // only by a search the game has no reason to copy).
 bool Mp3WithoutTags(const uint8_t* d, size_t size, size_t* begin, size_t* end);
 
-// What in an MP3's frames (the image from its first frame head to its end, tags taken off, as
-// Mp3WithoutTags gives it) the mixer's decoder would stumble over and write about on standard
-// error, in plain words; nullptr when the frames follow one another cleanly. The decoder complains
-// of a stream of one frame, of frames that change MPEG version, layer or sample rate, of bytes
-// between frames, and of a stream longer or more than 1% shorter or longer than its own leading
-// Xing or Info frame says (a file cut short or joined from several).
-const char* Mp3FramesProblem(const uint8_t* d, size_t size);
-
 }  // namespace sound_probe
