@@ -49,12 +49,16 @@ set(MM2_PLATFORM_COMMON_SOURCES
   ${MM2_PLATFORM_DIR}/common/store.cpp
   ${MM2_PLATFORM_DIR}/common/trig.cpp
   ${MM2_PLATFORM_DIR}/render/frame.cpp
+  ${MM2_PLATFORM_DIR}/render/png_reader.cpp
   ${MM2_PLATFORM_DIR}/render/present.cpp
   ${MM2_PLATFORM_DIR}/render/render.cpp
   ${MM2_PLATFORM_DIR}/render/text.cpp)
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
 target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
+if(TARGET PkgConfig::MM2_LIBPNG)
+  target_link_libraries(platform_common PUBLIC PkgConfig::MM2_LIBPNG)
+endif()
 if(WIN32)
   target_link_libraries(platform_common PUBLIC quadmath)  # trig.cpp away from glibc
 endif()

@@ -32,6 +32,7 @@
 
 #include "audio/lzs.h"
 #include "platform/common/game_files.h"
+#include "platform/render/render.h"
 #include "shell/shell.h"
 #include "stage_kit/stage.h"
 #include "story/story.h"
@@ -455,6 +456,124 @@ TEST(RefusedFiles, EveryFileRefusedUnderEveryScene) {
       }
     }
     for (const std::string& file : refused) folder.Restore(file);
+  }
+}
+
+// ---- Pictures carrying chunks that make no pixels --------------------------------------------------
+
+// Text, colour profiles and suggested palettes: few and large (each inflating to megabytes where
+// the chunk is compressed, a mebibyte where it is not), or many and small. Every picture carries
+// them at once, and every scene draws every frame as it does with the plain pictures.
+enum class Extra { zTXt, iTXt, tEXt, sPLT, iCCP };
+
+struct ExtraCase {
+  const char* name;
+  Extra chunk;
+  bool fewAndLarge;
+};
+
+// A zlib stream of 7.9 MB of one byte, about 50 KB long.
+const std::vector<uint8_t>& InflatesToMegabytes() {
+  static const std::vector<uint8_t> deflated = bad_files::DeflatedRun('A', 7900000);
+  return deflated;
+}
+
+std::vector<uint8_t> ExtraChunkData(Extra chunk, bool large, int index) {
+  const std::string keyword = "k" + std::to_string(index);
+  std::vector<uint8_t> data(keyword.begin(), keyword.end());
+  data.push_back(0);
+  const std::vector<uint8_t> plain(large ? 1u << 20 : 48, 'x');
+  const std::vector<uint8_t>& body = large ? InflatesToMegabytes() : plain;
+  switch (chunk) {
+    case Extra::zTXt:
+    case Extra::iCCP:
+      data.push_back(0);  // deflate
+      if (large) {
+        data.insert(data.end(), body.begin(), body.end());
+      } else {
+        const std::vector<uint8_t> small = {0x78, 0x9c, 0x4b, 0x04, 0x00, 0x00, 0x62, 0x00, 0x62};  // "a"
+        data.insert(data.end(), small.begin(), small.end());
+      }
+      break;
+    case Extra::iTXt:
+      data.insert(data.end(), {static_cast<uint8_t>(large ? 1 : 0), 0, 0, 0});  // compressed?, method, no language
+      data.insert(data.end(), body.begin(), body.end());
+      break;
+    case Extra::tEXt:
+      data.insert(data.end(), plain.begin(), plain.end());
+      break;
+    case Extra::sPLT:
+      data.push_back(8);  // 8-bit entries of RGBA and a frequency, six bytes each
+      data.resize(data.size() + (large ? 6 * 174762 : 6 * 8), 9);
+      break;
+  }
+  return data;
+}
+
+std::vector<uint8_t> WithExtraChunks(const std::vector<uint8_t>& png, const ExtraCase& c) {
+  static const char* const kNames[] = {"zTXt", "iTXt", "tEXt", "sPLT", "iCCP"};
+  const int count = c.fewAndLarge ? (c.chunk == Extra::tEXt || c.chunk == Extra::sPLT ? 2 : 8) : 2000;
+  constexpr size_t kAfterHeader = 8 + 12 + 13;
+  std::vector<uint8_t> out(png.begin(), png.begin() + kAfterHeader);
+  for (int i = 0; i < count; ++i) {
+    bad_files::PutPngChunk(out, kNames[static_cast<int>(c.chunk)], ExtraChunkData(c.chunk, c.fewAndLarge, i));
+  }
+  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
+  return out;
+}
+
+// Every frame's picture, hashed, while the scene plays as Play drives it.
+std::vector<uint64_t> FramesOf(ChainStep scene) {
+  std::vector<uint64_t> hashes;
+  StartScene(true);
+  harness::SetFrameHook([&](int frame) {
+    const uint32_t* pixels = render::Pixels();
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+    hashes.push_back(h);
+    Drive(scene, frame + 1);
+    if (frame >= kPlayFrames) harness::CloseWindow();
+  });
+  Drive(scene, 1);
+  RunScene(scene);
+  harness::SetFrameHook(nullptr);
+  return hashes;
+}
+
+TEST(PicturesWithExtraChunks, EveryPictureDrawsAsBeforeUnderEveryScene) {
+  const ExtraCase cases[] = {
+      {"zTXt, few and large", Extra::zTXt, true}, {"zTXt, many and small", Extra::zTXt, false},
+      {"iTXt, few and large", Extra::iTXt, true}, {"iTXt, many and small", Extra::iTXt, false},
+      {"tEXt, few and large", Extra::tEXt, true}, {"tEXt, many and small", Extra::tEXt, false},
+      {"sPLT, few and large", Extra::sPLT, true}, {"sPLT, many and small", Extra::sPLT, false},
+      {"iCCP, few and large", Extra::iCCP, true}, {"iCCP, many and small", Extra::iCCP, false},
+  };
+  GameFolder folder("extra_chunks");
+  InFolder here(folder.dir());
+  std::map<std::string, std::vector<uint64_t>> plain;
+  for (const ChainStep& scene : kScenes) {
+    plain[SceneName(scene)] = FramesOf(scene);
+    ASSERT_GT(plain[SceneName(scene)].size(), 10u) << SceneName(scene);
+  }
+  std::vector<std::string> pictures;
+  for (const auto& entry : SurveyOfScenes().scenesByFile) {
+    if (IsPicture(entry.first)) pictures.push_back(entry.first);
+  }
+  ASSERT_GT(pictures.size(), 40u);
+  for (const ExtraCase& c : cases) {
+    for (const std::string& file : pictures) {
+      const std::vector<uint8_t> laden = WithExtraChunks(ReadBytes(GameFolder::Good(file)), c);
+      ASSERT_LE(laden.size(), game_files::kMostPictureBytes) << c.name;
+      fs::remove(folder.Place(file));  // a link to the built file: never written through
+      WriteBytes(folder.Place(file), laden);
+    }
+    for (const ChainStep& scene : kScenes) {
+      SCOPED_TRACE(std::string(c.name) + " under " + SceneName(scene));
+      const Deadline deadline(std::string("PicturesWithExtraChunks ") + c.name + " under " + SceneName(scene),
+                              std::chrono::seconds(60));
+      EXPECT_TRUE(FramesOf(scene) == plain[SceneName(scene)]);
+    }
+    for (const std::string& file : pictures) folder.Restore(file);
   }
 }
 

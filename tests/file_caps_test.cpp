@@ -31,29 +31,10 @@ int LoadFromMemory(const std::vector<uint8_t>& bytes) {
   return LoadSoundFromMemory(bytes.data(), static_cast<int>(bytes.size()), -1);
 }
 
-// A test's own folder, made the working directory for the test, and removed afterwards.
-class InOwnFolder : public GameTest {
+class FileCapsTest : public InOwnFolder {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    saved_ = fs::current_path();
-    dir_ = fs::path(MM2_BUILD_DIR) / "file_caps_tmp" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "DATA");
-    fs::create_directories(dir_ / "MUSIC");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    game_files::SetGameFolder("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    GameTest::TearDown();
-  }
-  fs::path saved_, dir_;
+  FileCapsTest() : InOwnFolder("file_caps_tmp") {}
 };
-
-using FileCapsTest = InOwnFolder;
 
 TEST_F(FileCapsTest, AWholeFileIsReadUpToItsCapAndNotAByteMore) {
   WriteBytes("DATA/f.bin", std::vector<uint8_t>(100, 7));
@@ -153,12 +134,9 @@ TEST_F(FileCapsTest, DecodedLengthBoundCoversEveryShippedSoundClosely) {
 
 // An MP3 made of one built effect's frames over and over, as long as asked.
 std::vector<uint8_t> RepeatedEffect(double seconds) {
-  const std::vector<uint8_t> effect = ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3");
-  const uint64_t perCopy = sound_probe::DecodedBytesBound(effect.data(), effect.size(), 44100, 2);
-  const auto copies = static_cast<size_t>(seconds * 44100 * 4 / static_cast<double>(perCopy)) + 1;
-  std::vector<uint8_t> mp3;
-  for (size_t i = 0; i < copies; ++i) mp3.insert(mp3.end(), effect.begin(), effect.end());
-  return mp3;
+  const std::vector<uint8_t> frames = bad_files::Mp3FramesRepeated(ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "bomb03.mp3"), 1);
+  const uint64_t perCopy = sound_probe::DecodedBytesBound(frames.data(), frames.size(), 44100, 2);
+  return bad_files::Mp3FramesRepeated(frames, seconds * 44100 * 4 / static_cast<double>(perCopy) + 1);
 }
 
 // An Ogg Vorbis image: the identification page (8 kHz, long blocks of 8192 samples), then pages of

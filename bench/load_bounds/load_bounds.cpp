@@ -4,6 +4,9 @@
 //
 //   morutemorute2-load-bounds make DIR        writes the built worst files into DIR/DATA and DIR/MUSIC
 //   morutemorute2-load-bounds pack IN OUT     packs IN into the title music's format as it is
+//   morutemorute2-load-bounds frames IN COPIES OUT
+//                                             writes the MP3 IN's audio frames (no Info frame)
+//                                             COPIES times over (a fraction: to the nearest frame)
 //   morutemorute2-load-bounds wav SECONDS OUT writes a silent WAV, 8-bit mono at 22,050 Hz
 //   morutemorute2-load-bounds load KIND PATH  from the working directory, loads PATH (a game path
 //                                             such as DATA\p.png) as the game loads its kind
@@ -11,6 +14,7 @@
 //                                             title's OpenGameFile and LoadCompressedSound) on the
 //                                             headless platform, and prints
 //                                             "MILLISECONDS EXTRA_PEAK_KIB HANDLE"
+
 #include <zlib.h>
 
 #include <chrono>
@@ -149,6 +153,62 @@ bool Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
   return fs::file_size(p) == bytes.size();
 }
 
+// A zlib stream of the bytes at zlib's highest level: 7.9 MB of one byte make about 7.7 KB, as in
+// the pictures that once took gigabytes.
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
+  uLongf length = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> out(length);
+  compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(length);
+  return out;
+}
+
+// Chunks of one type and data, so many times.
+struct Chunks {
+  const char* type;
+  std::vector<uint8_t> data;
+  size_t count;
+};
+
+// A 32 x 32 picture with the chunks given after its header.
+std::vector<uint8_t> SmallPictureWith(const std::vector<Chunks>& groups) {
+  const std::vector<uint8_t> png = bad_files::BlackPng(32, 32, false);
+  constexpr size_t kAfterHeader = 8 + 12 + 13;
+  std::vector<uint8_t> out(png.begin(), png.begin() + kAfterHeader);
+  for (const Chunks& g : groups) {
+    for (size_t i = 0; i < g.count; ++i) bad_files::PutPngChunk(out, g.type, g.data);
+  }
+  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
+  return out;
+}
+
+// A text chunk's data: a keyword, then the header bytes of its kind, then the body.
+std::vector<uint8_t> TextData(const std::vector<uint8_t>& head, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> data = {'k', 0};
+  data.insert(data.end(), head.begin(), head.end());
+  data.insert(data.end(), body.begin(), body.end());
+  return data;
+}
+
+// Pictures within every cap that carry chunks which make no pixels: text that inflates to
+// gigabytes in all, the most chunks the file cap allows, a suggested palette and a colour profile.
+bool MakeChunkLadenPictures(const fs::path& data) {
+  constexpr size_t kCap = 8u << 20;
+  const std::vector<uint8_t> huge = Deflated(std::vector<uint8_t>(7900000, 'A'));
+  const std::vector<uint8_t> medium = Deflated(std::vector<uint8_t>(60000, 'A'));
+  bool ok = true;
+  ok = ok && Write(data / "ztxt-200.png", SmallPictureWith({{"zTXt", TextData({0}, huge), 200}}));
+  ok = ok && Write(data / "ztxt-2000.png", SmallPictureWith({{"zTXt", TextData({0}, medium), 2000}}));
+  ok = ok && Write(data / "itxt-100.png", SmallPictureWith({{"iTXt", TextData({1, 0, 0, 0}, huge), 100}}));
+  ok = ok && Write(data / "text-7mib.png", SmallPictureWith({{"tEXt", TextData({}, std::vector<uint8_t>(1u << 20, 'x')), 7}}));
+  ok = ok && Write(data / "text-tiny.png", SmallPictureWith({{"tEXt", {'k', 0}, (kCap - 4096) / 14}}));
+  ok = ok && Write(data / "splt-7mib.png", SmallPictureWith({{"sPLT", TextData({8}, std::vector<uint8_t>(6 * 1200000, 9)), 1}}));
+  ok = ok && Write(data / "iccp-unknown.png",
+                   SmallPictureWith({{"iCCP", TextData({0}, huge), 1}, {"vpAg", std::vector<uint8_t>(9, 1), 100000}}));
+  return ok;
+}
+
+
 // The files of each kind that only a program can build: pictures, WAVs and packed files at and past
 // their caps. scripts/load-bounds adds the rest with shell tools (FIFOs, sparse files, MP3s).
 int Make(const fs::path& dir) {
@@ -167,6 +227,7 @@ int Make(const fs::path& dir) {
                    PackedAsItIs(bad_files::SilentWav(kMostUnpackedBytes - 44, 1, 8, 44100)));
   ok = ok && Write(dir / "MUSIC/packed-past-cap.lzs", bad_files::PackedSilentWav(kMostUnpackedBytes - 43));
   if (!fs::exists(dir / "MUSIC/packed-2gb.lzs")) ok = ok && Write(dir / "MUSIC/packed-2gb.lzs", bad_files::PackedSilentWav(0x7fffff00u));
+  ok = ok && MakeChunkLadenPictures(dir / "DATA");
   // Ten seconds of a tone, for the script to encode and repeat into an hour of MP3.
   std::vector<uint8_t> tone = bad_files::SilentWav(10 * 44100 * 4);
   for (size_t i = 44, n = 0; i + 4 <= tone.size(); i += 4, ++n) {
@@ -185,11 +246,15 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {
     return Write(argv[3], PackedAsItIs(bad_files::ReadBytes(argv[2]))) ? 0 : 1;
   }
+  if (argc == 5 && std::strcmp(argv[1], "frames") == 0) {
+    return Write(argv[4], bad_files::Mp3FramesRepeated(bad_files::ReadBytes(argv[2]), std::strtod(argv[3], nullptr))) ? 0 : 1;
+  }
   if (argc == 4 && std::strcmp(argv[1], "wav") == 0) {
     const auto seconds = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
     return Write(argv[3], bad_files::SilentWav(seconds * 22050, 1, 8, 22050)) ? 0 : 1;
   }
-  std::fputs("usage: morutemorute2-load-bounds make DIR | pack IN OUT | wav SECONDS OUT | load picture|sound|packed PATH\n",
+  std::fputs("usage: morutemorute2-load-bounds make DIR | pack IN OUT | frames IN COPIES OUT | wav SECONDS OUT | "
+             "load picture|sound|packed PATH\n",
              stderr);
   return 2;
 }

@@ -67,26 +67,33 @@ long long UnpackCompressedData(const uint8_t* file, size_t fileSize, uint8_t* ou
   return static_cast<long long>(header.unpackedSize);
 }
 
-int LoadCompressedSound(std::FILE* stream) {
+int LoadCompressedSound(std::FILE* stream, const char* name) {
   if (stream == nullptr) return -1;
+  const auto skipped = [name](const char* reason) {
+    if (name != nullptr) ReportSkippedFile(name, reason);
+    return -1;
+  };
   long fileSize = -1;
   if (std::fseek(stream, 0, SEEK_END) == 0) fileSize = std::ftell(stream);
   if (fileSize < 0 || static_cast<unsigned long>(fileSize) > kMostPackedFileBytes ||
       std::fseek(stream, 0, SEEK_SET) != 0) {
     std::fclose(stream);
-    return -1;
+    return skipped(fileSize < 0 ? "its size cannot be told"
+                                : "larger than 16 MiB, the most the game reads of a packed sound");
   }
   uint8_t* packed = static_cast<uint8_t*>(std::malloc(fileSize > 0 ? static_cast<size_t>(fileSize) : 1));
   if (packed == nullptr) {
     ReportMemoryError();
     std::fclose(stream);
-    return -1;
+    return skipped("out of memory");
   }
   const size_t got = std::fread(packed, 1, static_cast<size_t>(fileSize), stream);
   std::fclose(stream);
   if (got != static_cast<size_t>(fileSize) || got < kLzsHeaderSize) {
     std::free(packed);
-    return -1;
+    return skipped(got != static_cast<size_t>(fileSize) ? "cannot be read"
+                   : got == 0                            ? "an empty file"
+                                                         : "a packed sound cut short (no whole header)");
   }
 
   const LzsHeader header = ReadLzsHeader(packed);
@@ -94,18 +101,25 @@ int LoadCompressedSound(std::FILE* stream) {
   if (header.packedSize > got || header.unpackedSize > MaxUnpackedSize(streamLength) ||
       header.unpackedSize > kMostUnpackedBytes) {
     std::free(packed);
-    return -1;
+    return skipped(header.packedSize > got ? "a packed sound cut short (its header claims more bytes than the file has)"
+                   : header.unpackedSize > MaxUnpackedSize(streamLength)
+                       ? "a damaged packed sound (its header claims more than its stream can unpack to)"
+                       : "a packed sound that unpacks to more than 4 MiB, the most the game unpacks");
   }
   uint8_t* image = static_cast<uint8_t*>(std::malloc(header.unpackedSize > 0 ? header.unpackedSize : 1));
   if (image == nullptr) {
     ReportMemoryError();
     std::free(packed);
-    return -1;
+    return skipped("out of memory");
   }
   const long long unpacked = UnpackCompressedData(packed, got, image, header.unpackedSize);
   std::free(packed);
   int handle = -1;
-  if (unpacked > 0) handle = LoadSoundFromMemory(image, static_cast<int>(unpacked), -1);
+  if (unpacked > 0) {
+    handle = LoadNamedSoundFromMemory(image, static_cast<int>(unpacked), name);
+  } else {
+    skipped(unpacked == 0 ? "a packed sound that unpacks to nothing" : "a damaged packed sound (its stream does not unpack)");
+  }
   std::free(image);
   return handle;
 }

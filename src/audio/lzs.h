@@ -30,8 +30,9 @@ constexpr uint32_t kMostUnpackedBytes = uint32_t{4} << 20;
 
 // Reads the whole stream, unpacks it and gives a sound handle from LoadSoundFromMemory, or -1.
 // A file above kMostPackedFileBytes, or declaring more than kMostUnpackedBytes, is refused before
-// anything is allocated. Always closes the stream and releases both buffers.
-int LoadCompressedSound(std::FILE* stream);
+// anything is allocated. Always closes the stream and releases both buffers. With the file's name,
+// a file that gives no sound says why in one line on standard error (ReportSkippedFile).
+int LoadCompressedSound(std::FILE* stream, const char* name = nullptr);
 
 // The largest unpacked size a packed stream of this length can produce (a three-byte reference
 // gives at most 255 bytes); a header that claims more is not believed.

@@ -85,6 +85,9 @@ constexpr int kPlayLoop = 3;
 int LoadSound(const char* path, int bufferCount, int reuseHandle);
 // As LoadSound, from a file image in memory, with one play buffer; data may be freed at once.
 int LoadSoundFromMemory(const void* data, int size, int reuseHandle);
+// As LoadSoundFromMemory, for a sound made from a game file: when the image is no sound the game
+// plays, one line on standard error says so under that file's name (see ReportSkippedFile).
+int LoadNamedSoundFromMemory(const void* data, int size, const char* name);
 // Takes the sound's next play buffer and restarts it. -1 for an invalid handle.
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);  // stops all its play buffers
@@ -97,6 +100,10 @@ int DeleteSound(int sound);
 // nullptr for a missing file and for anything that is not a regular file (a directory, a FIFO, a
 // device), which is refused without blocking.
 std::FILE* OpenGameFile(const char* path);
+// The one line on standard error for a game file a load leaves out: "NAME: skipped: REASON", the
+// reason in plain words. LoadImage, LoadSound, LoadNamedSoundFromMemory and OpenGameFile write it
+// themselves; a loader of the game's own files writes it for what it refuses.
+void ReportSkippedFile(const char* name, const char* reason);
 
 // ---- What the game keeps between runs ------------------------------------------------------
 // Sets *best to the best score kept from earlier runs, where the platform keeps one (else leaves

@@ -14,9 +14,10 @@ int RunTitleScreen() {
   int picture = LoadImage("DATA\\taitle.png", 0);
   // Each visit loads the music anew; the previous visit's copy is no longer needed.
   if (titleMusic != -1) DeleteSound(titleMusic);
-  std::FILE* file = OpenGameFile("MUSIC\\pimmo-fly.lzs");
+  const char* musicFile = "MUSIC\\pimmo-fly.lzs";
+  std::FILE* file = OpenGameFile(musicFile);
   if (file != nullptr) {
-    titleMusic = LoadCompressedSound(file);
+    titleMusic = LoadCompressedSound(file, musicFile);
   } else {
     std::fputs("    File open Error!!\n", stdout);
     std::fflush(stdout);

@@ -13,6 +13,8 @@
 #         refused-files        every game file a FIFO, a directory, /dev/zero, a symlink loop, a huge
 #                              picture header or a file past its cap: the game and the runner run,
 #                              load nothing, and end as asked
+#         skipped-files        the title's picture damaged and its music empty: the title shows, and
+#                              standard error holds one line for each, naming it, and nothing else
 set -uo pipefail
 
 if [ $# -ne 4 ]; then
@@ -171,6 +173,33 @@ case "$case_name" in
     wait_for_exit 100 || fail "still running 10 s after Escape"
     [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
     echo "e2e $case_name: passed (title and story shown without their files, exit code 0)"
+    ;;
+
+  skipped-files)
+    # The title's picture with its header's CRC off, its packed music an empty file: the game
+    # shows the title without them and says so in one line each, and nothing else reaches
+    # standard error (no decoder's own text).
+    mkdir -p "$work/game/DATA" "$work/game/MUSIC"
+    for f in "$build"/DATA/* "$build"/MUSIC/*; do ln -s "$f" "$work/game/$(basename "$(dirname "$f")")/"; done
+    rm "$work/game/DATA/taitle.png" "$work/game/MUSIC/pimmo-fly.lzs"
+    cp "$build/DATA/taitle.png" "$work/game/DATA/taitle.png"
+    crc_byte="$(od -An -tu1 -j29 -N1 "$work/game/DATA/taitle.png" | tr -d ' ')"
+    # shellcheck disable=SC2059
+    printf "$(printf '\\%03o' $((255 - crc_byte)))" | dd of="$work/game/DATA/taitle.png" bs=1 seek=29 conv=notrunc status=none
+    : >"$work/game/MUSIC/pimmo-fly.lzs"
+    expected="DATA/taitle.png: skipped: a damaged PNG picture (IHDR: CRC error)
+MUSIC/pimmo-fly.lzs: skipped: an empty file"
+    start_xvfb
+    start_game "$exe" "$work/game"
+    wait_for_window 150 || fail "no window within 15 s"
+    [ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
+    both_said() { [ "$(grep -c ': skipped: ' "$work/game.err")" -ge 2 ]; }
+    wait_for 100 both_said || fail "not both lines on standard error: $(cat "$work/game.err")"
+    xdotool windowfocus --sync "$window" && xdotool key Escape Escape  # the first asks, the second quits
+    wait_for_exit 100 || fail "still running 10 s after Escape"
+    [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
+    [ "$(cat "$work/game.err")" = "$expected" ] || fail "standard error is not the two lines: $(cat "$work/game.err")"
+    echo "e2e $case_name: passed: $(tr '\n' '|' <"$work/game.err")"
     ;;
 
   *)

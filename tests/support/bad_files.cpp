@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace bad_files {
 namespace {
@@ -126,6 +127,45 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba) {
   return png;
 }
 
+std::vector<uint8_t> DeflatedRun(uint8_t byte, uint32_t count) {
+  std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
+  uint32_t bits = 0;
+  int held = 0;
+  const auto put = [&](uint32_t value, int n) {  // fields go least significant bit first
+    bits |= value << held;
+    held += n;
+    for (; held >= 8; held -= 8, bits >>= 8) out.push_back(static_cast<uint8_t>(bits));
+  };
+  const auto putCode = [&](uint32_t code, int n) {  // Huffman codes, most significant bit first
+    uint32_t reversed = 0;
+    for (int i = 0; i < n; ++i) reversed |= ((code >> i) & 1u) << (n - 1 - i);
+    put(reversed, n);
+  };
+  const uint32_t literal = byte < 144 ? 0x30u + byte : 0x190u + (byte - 144u);
+  const int literalBits = byte < 144 ? 8 : 9;
+  put(1, 1);  // the last block
+  put(1, 2);  // fixed codes
+  uint32_t made = 0;
+  if (count > 0) {
+    putCode(literal, literalBits);
+    made = 1;
+  }
+  for (; count - made >= 258; made += 258) {
+    putCode(0xC5, 8);  // length 258 (symbol 285)
+    putCode(0, 5);     // distance 1
+  }
+  for (; made < count; ++made) putCode(literal, literalBits);
+  putCode(0, 7);  // end of block (symbol 256)
+  if (held > 0) put(0, 8 - held);
+  uint32_t a = 1, b = 0;  // Adler-32
+  for (uint32_t i = 0; i < count; ++i) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBe32(out, b << 16 | a);
+  return out;
+}
+
 std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height, bool rgba) {
   std::vector<uint8_t> png = PngStart(width, height, rgba);
   const std::vector<uint8_t> rows(size_t{height} * (size_t{width} * (rgba ? 4 : 1) + 1), 0);
@@ -177,6 +217,59 @@ std::vector<uint8_t> Id3v2WithFramePastItsEnd() {
   return {'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0x18,                           // header: 24 bytes follow
           'T', 'C', 'O', 'P',  0x00, 0x9E, 0xFF, 0xFF, 0x60, 0x50, 0x00, 0x0E, 0x9E, 0x00,  // frame of 10 MB
           'I', 'D', '3', 3,    0,    0x0C, 0, 0, 0, 0};
+}
+
+std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double copies) {
+  // Layer III frames from the first frame head; their lengths from the bit rate and sample rate.
+  static const uint16_t kMpeg1[14] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static const uint16_t kMpeg2[14] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static const uint32_t kRates[3] = {44100, 48000, 32000};
+  std::vector<std::pair<size_t, size_t>> frames;  // start, length
+  size_t pos = 0;
+  while (pos + 4 <= mp3.size() && !(mp3[pos] == 0xFF && (mp3[pos + 1] & 0xE6) == 0xE2)) ++pos;
+  while (pos + 4 <= mp3.size() && mp3[pos] == 0xFF && (mp3[pos + 1] & 0xE6) == 0xE2) {
+    const int version = (mp3[pos + 1] >> 3) & 3;
+    const int bitrateIndex = mp3[pos + 2] >> 4, rateIndex = (mp3[pos + 2] >> 2) & 3;
+    if (version == 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) break;
+    const bool mpeg1 = version == 3;
+    const uint32_t rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const uint32_t bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[bitrateIndex - 1] * 1000u;
+    const size_t length = (mpeg1 ? 144 : 72) * bitrate / rate + ((mp3[pos + 2] >> 1) & 1u);
+    if (length > mp3.size() - pos) break;
+    frames.emplace_back(pos, length);
+    pos += length;
+  }
+  // The first frame is a Xing or Info frame when it says so after its side information.
+  if (!frames.empty()) {
+    const auto first = mp3.begin() + static_cast<std::ptrdiff_t>(frames[0].first);
+    const auto firstEnd = first + static_cast<std::ptrdiff_t>(std::min<size_t>(frames[0].second, 64));
+    for (const char* mark : {"Xing", "Info"}) {
+      if (std::search(first, firstEnd, mark, mark + 4) != firstEnd) {
+        frames.erase(frames.begin());
+        break;
+      }
+    }
+  }
+  std::vector<uint8_t> out;
+  const auto total = static_cast<size_t>(copies * static_cast<double>(frames.size()) + 0.5);
+  for (size_t i = 0; i < total && !frames.empty(); ++i) {
+    const auto& f = frames[i % frames.size()];
+    out.insert(out.end(), mp3.begin() + static_cast<std::ptrdiff_t>(f.first),
+               mp3.begin() + static_cast<std::ptrdiff_t>(f.first + f.second));
+  }
+  return out;
+}
+
+std::vector<uint8_t> SilentMp3(uint32_t rate, int frames) {
+  const uint8_t rateIndex = rate == 48000 ? 1 : rate == 32000 ? 2 : 0;
+  const uint8_t head[4] = {0xFF, 0xFB, static_cast<uint8_t>(9 << 4 | rateIndex << 2), 0xC0};  // 128 kbit/s, mono
+  const size_t length = 144 * 128000 / rate;
+  std::vector<uint8_t> out;
+  for (int i = 0; i < frames; ++i) {
+    out.insert(out.end(), head, head + 4);
+    out.resize(out.size() + length - 4, 0);
+  }
+  return out;
 }
 
 }  // namespace bad_files

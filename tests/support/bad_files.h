@@ -27,6 +27,10 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, bool rgba);
 void PutPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data);
 void PutBe32(std::vector<uint8_t>& out, uint32_t v);
 
+// A zlib stream of `count` bytes of one value, as back-references of the longest length in fixed
+// codes: 7.9 MB make about 7.7 KB. (Built by hand: the test kit needs no zlib.)
+std::vector<uint8_t> DeflatedRun(uint8_t byte, uint32_t count);
+
 // A complete PNG file image of width x height black pixels, 8-bit grey or RGBA, its rows stored
 // in the zlib stream without compression.
 std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height, bool rgba);
@@ -47,5 +51,14 @@ std::vector<uint8_t> PackedSilentWav(uint32_t dataBytes);
 // a second tag: SDL_mixer 2.6.2 reads outside its buffer on it (a segmentation fault) when it is
 // given the tag at the start of an MP3.
 std::vector<uint8_t> Id3v2WithFramePastItsEnd();
+
+// The layer III audio frames of an MP3 file image (a leading Xing or Info frame left out: it
+// would tell the length of one copy) repeated `copies` times, to the nearest whole frame: a long
+// MP3 the decoder takes as one clean stream.
+std::vector<uint8_t> Mp3FramesRepeated(const std::vector<uint8_t>& mp3, double copies);
+
+// An MP3 file image of `frames` silent MPEG-1 layer III frames, mono at 128 kbit/s, at the sample
+// rate given (44100, 48000 or 32000): every side-information and data bit zero.
+std::vector<uint8_t> SilentMp3(uint32_t rate, int frames);
 
 }  // namespace bad_files

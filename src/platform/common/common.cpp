@@ -23,7 +23,15 @@ int MakeColor(int r, int g, int b) { return ((r & 0xff) << 16) | ((g & 0xff) << 
 
 std::FILE* OpenGameFile(const char* path) {
   if (path == nullptr) return nullptr;
-  return game_files::OpenRegular(HostPath(path));
+  const std::string host = HostPath(path);
+  std::string whyNot;
+  std::FILE* file = game_files::OpenRegular(host, nullptr, &whyNot);
+  if (file == nullptr) game_files::Skipped(host, whyNot);
+  return file;
+}
+
+void ReportSkippedFile(const char* name, const char* reason) {
+  game_files::Skipped(name != nullptr ? HostPath(name) : std::string("?"), reason != nullptr ? reason : "");
 }
 
 std::string HostPath(const char* gamePath) {

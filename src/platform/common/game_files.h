@@ -21,15 +21,22 @@ constexpr uint64_t MostBytes(Kind kind) { return kind == Kind::Picture ? kMostPi
 
 // Opens a game file (a host path, see HostPath, relative to the game's folder) for binary reading
 // when it is a regular file. Anything else (missing, a directory, a FIFO, a device, a symlink loop)
-// gives nullptr at once, without blocking. *bytes, when given, gets the file's size.
-std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes = nullptr);
+// gives nullptr at once, without blocking. *bytes, when given, gets the file's size; *whyNot, when
+// given, says in plain words why there is no file to read (see Skipped).
+std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes = nullptr, std::string* whyNot = nullptr);
 
 // Reads a whole regular file of at most mostBytes bytes (also when it grows while it is read).
-// False, with out empty, for a file that is refused or cannot be read.
-bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out);
-inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& out) {
-  return ReadCapped(hostPath, MostBytes(kind), out);
+// False, with out empty, for a file that is refused or cannot be read; *whyNot then says why.
+bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out,
+                std::string* whyNot = nullptr);
+inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& out, std::string* whyNot = nullptr) {
+  return ReadCapped(hostPath, MostBytes(kind), out, whyNot);
 }
+
+// The one line on standard error for a game file that a load leaves out: "DATA/jiki.png: skipped:
+// not a PNG picture". Every load that gives no handle for its file says so once, in plain words,
+// whatever the reason; no decoder's own text reaches the terminal.
+void Skipped(const std::string& hostPath, const std::string& reason);
 
 // Finds the folder holding the game's files: one with a DATA or MUSIC folder in it. The working
 // directory comes first; when it has neither, the folder of the executable. From then on game files

@@ -25,6 +25,32 @@
 #include "platform/common/sound_probe.h"
 #include "platform/platform.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+
+// The system's SDL2_mixer decodes MP3s with libmpg123, which writes its warnings and errors about a
+// damaged stream (a single frame, a change of sample rate, bytes between frames...) straight to
+// standard error, and SDL2_mixer gives no way to quiet it. The game is the program that links both:
+// its own mpg123_new stands in for the library's for every caller, makes the handle through the
+// library's and sets the library's own quiet flag on it. The stream is decoded as before; what the
+// game says of a file it cannot play is its own one line.
+extern "C" __attribute__((visibility("default"))) void* mpg123_new(const char* decoder, int* error) {
+  using NewFn = void* (*)(const char*, int*);
+  using ParamFn = int (*)(void*, int, long, double);
+  static const auto makeHandle = reinterpret_cast<NewFn>(dlsym(RTLD_NEXT, "mpg123_new"));
+  static const auto setParam = reinterpret_cast<ParamFn>(dlsym(RTLD_NEXT, "mpg123_param"));
+  if (makeHandle == nullptr) {
+    if (error != nullptr) *error = -1;  // MPG123_ERR
+    return nullptr;
+  }
+  void* handle = makeHandle(decoder, error);
+  constexpr int kAddFlags = 2;      // MPG123_ADD_FLAGS
+  constexpr long kQuiet = 0x20;     // MPG123_QUIET
+  if (handle != nullptr && setParam != nullptr) setParam(handle, kAddFlags, kQuiet, 0.0);
+  return handle;
+}
+#endif
+
 namespace {
 
 // The driver of a silent device: SDL's dummy driver, which runs on a thread of its own; in
@@ -149,23 +175,40 @@ Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& image) {
   return chunk;
 }
 
+// What a file image that is no sound the game plays is, in plain words.
+std::string NotASound(const std::vector<uint8_t>& image) {
+  if (image.empty()) return "an empty file";
+  if (image.size() >= 4 && std::memcmp(image.data(), "RIFF", 4) == 0) return "a damaged or unusual WAV sound";
+  if (image.size() >= 4 && std::memcmp(image.data(), "OggS", 4) == 0) return "a damaged or unusual Ogg Vorbis sound";
+  return "not a WAV, Ogg Vorbis or MP3 sound";
+}
+
 // A track keeps the file image and streams from it; an effect is decoded whole and the image
-// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr when the
-// image is no sound the game plays, or longer than a sound may be: read from its headers before
-// anything is decoded, so a long file costs no time.
-Decoded* Load(std::vector<uint8_t>&& image) {
-  if (!opened) return nullptr;
+// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr, with *problem
+// saying why, when the image is no sound the game plays, or longer than a sound may be: read from
+// its headers before anything is decoded, so a long file costs no time.
+Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
+  if (!opened) return nullptr;  // no sound at all: not the file's fault, nothing to say
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
-  if (type == MUS_NONE) return nullptr;
+  if (type == MUS_NONE) {
+    *problem = NotASound(image);
+    return nullptr;
+  }
   if (type == MUS_MP3) {
     size_t begin = 0;
     size_t end = 0;
-    if (!sound_probe::Mp3WithoutTags(image.data(), image.size(), &begin, &end)) return nullptr;
+    if (!sound_probe::Mp3WithoutTags(image.data(), image.size(), &begin, &end)) {
+      *problem = "a damaged MP3 sound: a broken tag, or no frame";
+      return nullptr;
+    }
     image.resize(end);  // the game's own files have no tags: nothing moves
     image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(begin));
   }
   const uint64_t decoded = sound_probe::DecodedBytesBound(image.data(), image.size(), kMixFrequency, kMixChannels);
-  if (decoded > sound_probe::kMostTrackBytes) return nullptr;
+  if (decoded > sound_probe::kMostTrackBytes) {
+    *problem = "longer than ten minutes, the longest sound the game plays";
+    return nullptr;
+  }
   auto* d = new Decoded;
   d->image = std::move(image);
   const bool tooLongForWhole = decoded > sound_probe::kMostDecodedBytes;
@@ -176,6 +219,7 @@ Decoded* Load(std::vector<uint8_t>&& image) {
   }
   if (d->music == nullptr && d->chunk == nullptr) {
     delete d;
+    *problem = "a damaged sound (it cannot be decoded, or holds no sound)";
     return nullptr;
   }
   return d;
@@ -416,12 +460,15 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
       handle = AddSound(found->second, bufferCount);
     } else {
       std::vector<uint8_t> file;
-      Decoded* d = game_files::Read(key, game_files::Kind::Sound, file) ? Load(std::move(file)) : nullptr;
+      std::string whyNot;
+      Decoded* d = game_files::Read(key, game_files::Kind::Sound, file, &whyNot) ? Load(std::move(file), &whyNot) : nullptr;
       if (d != nullptr) {
         d->refs = 1;
         d->key = key;
         sharedByPath[key] = d;
         handle = AddSound(d, bufferCount);
+      } else if (!whyNot.empty()) {
+        game_files::Skipped(key, whyNot);
       }
     }
   }
@@ -429,19 +476,26 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
   return handle;
 }
 
-int LoadSoundFromMemory(const void* data, int size, int /*reuseHandle*/) {
+int LoadNamedSoundFromMemory(const void* data, int size, const char* name) {
   int handle = -1;
+  std::string whyNot = "an empty file";
   if (data != nullptr && size > 0) {
     // The caller may free its data at once: a track streams from the store's own copy.
     const auto* bytes = static_cast<const uint8_t*>(data);
-    Decoded* d = Load(std::vector<uint8_t>(bytes, bytes + size));
+    whyNot.clear();
+    Decoded* d = Load(std::vector<uint8_t>(bytes, bytes + size), &whyNot);
     if (d != nullptr) {
       d->refs = 1;
       handle = AddSound(d, 1);
     }
   }
+  if (handle == -1 && name != nullptr && !whyNot.empty()) game_files::Skipped(HostPath(name), whyNot);
   if (observer.onLoad) observer.onLoad("", handle);
   return handle;
+}
+
+int LoadSoundFromMemory(const void* data, int size, int /*reuseHandle*/) {
+  return LoadNamedSoundFromMemory(data, size, nullptr);
 }
 
 int PlaySound(int sound, int playType, int /*fromStart*/) {

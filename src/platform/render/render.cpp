@@ -3,7 +3,7 @@
 #include "platform/render/render.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL_image.h>  // saving the framebuffer
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "platform/common/game_files.h"
 #include "platform/common/paths.h"
 #include "platform/platform.h"
+#include "platform/render/png_reader.h"
 #include "platform/render/render_internal.h"
 
 namespace render {
@@ -99,48 +100,67 @@ uint32_t Be32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-// A PNG file whose chunks, up to IEND, all lie inside it. SDL_image does not tell libpng when a
-// read runs past the end, so a chunk cut off by the end of the file has libpng go on with stale
-// bytes, and some such files make it loop for ever.
-bool WholePng(const uint8_t* d, size_t size) {
+// A PNG file whose chunks, up to IEND, all lie inside it: nullptr, else what is wrong with it.
+// libpng is never given a file that ends inside a chunk, and some such files made it loop for
+// ever when its reads ran past the end.
+const char* WholePng(const uint8_t* d, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < sizeof kSignature || std::memcmp(d, kSignature, sizeof kSignature) != 0) return false;
+  if (size == 0) return "an empty file";
+  if (size < sizeof kSignature || std::memcmp(d, kSignature, sizeof kSignature) != 0) return "not a PNG picture";
   size_t pos = sizeof kSignature;
   constexpr size_t kFrame = 12;  // length, type, CRC
   while (size - pos >= kFrame) {
     const uint32_t length = Be32(d + pos);
-    if (length > size - pos - kFrame) return false;
+    if (length > size - pos - kFrame) return "a PNG picture cut short (a chunk runs past the end of the file)";
     const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
     pos += kFrame + length;
-    if (end) return true;
+    if (end) return nullptr;
   }
-  return false;
+  return "a PNG picture cut short (its end chunk is missing)";
 }
 
 // The header's width and height, read before anything is decoded: libpng would allocate whatever
 // they ask for (gigabytes for a picture of a few hundred bytes) before it finds the data missing.
-// The header comes first in every PNG file; a file that starts otherwise is refused.
-bool SaneDimensions(const uint8_t* d, size_t size) {
+// The header comes first in every PNG file; a file that starts otherwise is refused. Empty when
+// they are within the limits, else what is wrong.
+std::string DimensionsProblem(const uint8_t* d, size_t size) {
   constexpr size_t kHeaderEnd = 8 + 8 + 13;  // signature, chunk length and type, header fields
-  if (size < kHeaderEnd || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  if (size < kHeaderEnd || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) {
+    return "a damaged PNG picture (it does not start with its header)";
+  }
   const uint32_t width = Be32(d + 16), height = Be32(d + 20);
-  return width >= 1 && height >= 1 && width <= kMostPictureSide && height <= kMostPictureSide;
+  if (width >= 1 && height >= 1 && width <= kMostPictureSide && height <= kMostPictureSide) return "";
+  const std::string side = std::to_string(kMostPictureSide);
+  return "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " + side +
+         " x " + side + " the game decodes";
 }
 
-std::shared_ptr<ImageData> Decode(const void* file, size_t size) {
-  if (file == nullptr || size == 0 || size > 0x7fffffffu) return nullptr;  // SDL's reader takes an int
-  // The game's pictures are PNG files. Other bytes never reach SDL_image's other decoders either,
-  // which would take a broken file for an SVG, XCF or PCX picture (its SVG reader leaks on some).
-  if (!WholePng(static_cast<const uint8_t*>(file), size)) return nullptr;
-  if (!SaneDimensions(static_cast<const uint8_t*>(file), size)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(file, static_cast<int>(size));
-  if (rw == nullptr) return nullptr;
-  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-  SDL_RWclose(rw);
-  if (loaded == nullptr) return nullptr;
+// The picture, or nullptr with *problem saying why it cannot be used.
+std::shared_ptr<ImageData> Decode(const void* file, size_t size, std::string* problem) {
+  const auto* bytes = static_cast<const uint8_t*>(file);
+  if (file == nullptr || size == 0) {
+    *problem = "an empty file";
+    return nullptr;
+  }
+  // The game's pictures are PNG files; other bytes never reach a decoder.
+  if (const char* broken = WholePng(bytes, size)) {
+    *problem = broken;
+    return nullptr;
+  }
+  *problem = DimensionsProblem(bytes, size);
+  if (!problem->empty()) return nullptr;
+  std::string decodeProblem;
+  SDL_Surface* loaded = png_reader::Decode(bytes, size, &decodeProblem);
+  if (loaded == nullptr) {
+    *problem = "a damaged PNG picture (" + decodeProblem + ")";
+    return nullptr;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (argb == nullptr) return nullptr;
+  if (argb == nullptr) {
+    *problem = "out of memory";
+    return nullptr;
+  }
   auto data = std::make_shared<ImageData>();
   data->width = argb->w;
   data->height = argb->h;
@@ -361,17 +381,20 @@ void SetDrawPixels(bool on) {
   S().drawPixels = on;
 }
 
-int LoadImageFromMemory(const void* file, size_t size) {
+int LoadImageFromMemory(const void* file, size_t size, std::string* problem) {
   EnsureReady();
   ForgetFrames();  // a handle that drew nothing may draw now
-  std::shared_ptr<ImageData> data = Decode(file, size);
+  std::string why;
+  std::shared_ptr<ImageData> data = Decode(file, size, &why);
+  if (problem != nullptr) *problem = why;
   return data ? AddHandle(std::move(data)) : -1;
 }
 
 bool ReadPicture(const char* gamePath, int* width, int* height, std::vector<uint32_t>* pixels) {
   std::vector<uint8_t> file;
   if (gamePath == nullptr || !game_files::Read(HostPath(gamePath), game_files::Kind::Picture, file)) return false;
-  std::shared_ptr<ImageData> data = Decode(file.data(), file.size());
+  std::string problem;
+  std::shared_ptr<ImageData> data = Decode(file.data(), file.size(), &problem);
   if (!data) return false;
   *width = data->width;
   *height = data->height;
@@ -408,9 +431,11 @@ int LoadImage(const char* path, int /*flag*/) {
     } else {
       // Decoded from the file's bytes, the same way as any image from memory.
       std::vector<uint8_t> file;
-      if (game_files::Read(host, game_files::Kind::Picture, file)) {
-        handle = render::LoadImageFromMemory(file.data(), file.size());
+      std::string whyNot;
+      if (game_files::Read(host, game_files::Kind::Picture, file, &whyNot)) {
+        handle = render::LoadImageFromMemory(file.data(), file.size(), &whyNot);
       }
+      if (handle == -1) game_files::Skipped(host, whyNot);
       if (render::ImageData* img = render::Find(handle)) {
         img->key = host;
         s.byPath[host] = s.handles[static_cast<size_t>(handle - render::kFirstHandle)];

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace render {
@@ -28,9 +29,10 @@ bool EndFrame();
 // 16 MiB at most. A header that declares more is refused before anything is decoded.
 constexpr uint32_t kMostPictureSide = 2048;
 
-// Decodes a PNG file image (as LoadImage reads it from disk) into a new image handle, or -1.
-// The handle is the image's own: nothing is shared with LoadImage's loads of the same file.
-int LoadImageFromMemory(const void* file, size_t size);
+// Decodes a PNG file image (as LoadImage reads it from disk) into a new image handle, or -1 with
+// *problem, when given, saying in plain words why. The handle is the image's own: nothing is
+// shared with LoadImage's loads of the same file.
+int LoadImageFromMemory(const void* file, size_t size, std::string* problem = nullptr);
 
 // Bytes held now: decoded pictures (each shared load counted once), their cached turned copies,
 // and the framebuffer.
