@@ -7,8 +7,8 @@
 //
 //   switch_sampler WINDOW MS ACTION [SHOT_PREFIX]
 //     ACTION: key:KEYS (pressed with xdotool), maximise, unmaximise, size:WxH
-// Prints `action T` (the steady clock in ms when the action was sent), one `sample T X Y W H STATE`
-// line per sample, and `first-right T`; writes SHOT_PREFIX-N.ppm for the first samples that are
+// Prints `start X Y W H` (the window before the action), `action T` (the steady clock in ms when the
+// action was sent), one `sample T X Y W H STATE` line per sample, and `first-right T`; writes SHOT_PREFIX-N.ppm for the first samples that are
 // not right.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::printf("start %d %d %d %d\n", start.x, start.y, start.w, start.h);
   const double sentAt = NowMs();
   std::printf("action %.1f\n", sentAt);
   if (action.rfind("key:", 0) == 0) {
