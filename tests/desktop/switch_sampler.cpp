@@ -211,7 +211,13 @@ int main(int argc, char** argv) {
     XFlush(d);
   }
 
-  int shots = 0;
+  // The samples that were not right, written out after the last sample: writing one takes longer
+  // than the time between samples.
+  struct Kept {
+    std::vector<uint32_t> shot;
+    Geometry g;
+  };
+  std::vector<Kept> kept;
   double firstRight = -1;
   for (double next = sentAt; NowMs() - sentAt < span; next += kEveryMs) {
     while (NowMs() < next) std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -223,11 +229,12 @@ int main(int argc, char** argv) {
     const bool moved = g.w != start.w || g.h != start.h;
     if (std::strcmp(state, "right") == 0) {
       if (moved && firstRight < 0) firstRight = t;
-    } else if (!prefix.empty() && shots < kShotsKept && !shot.empty()) {
-      SavePpm(prefix + "-" + std::to_string(++shots) + ".ppm", shot, g);
+    } else if (!prefix.empty() && kept.size() < kShotsKept && !shot.empty()) {
+      kept.push_back(Kept{shot, g});
     }
   }
   std::printf("first-right %.1f\n", firstRight);
+  for (size_t i = 0; i < kept.size(); ++i) SavePpm(prefix + "-" + std::to_string(i + 1) + ".ppm", kept[i].shot, kept[i].g);
   XCloseDisplay(d);
   return 0;
 }

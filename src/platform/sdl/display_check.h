@@ -33,4 +33,16 @@ void WatchForLoss(SDL_Window* window, void (*onLost)());
 // sent), false where nothing changed.
 bool BlackBehindWindow(SDL_Window* window);
 
+// Fullscreen asked of the window manager itself (X11 under a manager that offers it), without
+// SDL's way, which waits for the manager's answer (a round trip to the X server, then 10 ms sleeps
+// until the window has moved or changed size, up to 100 ms) and may take the window's old size
+// for its new one meanwhile. The window then changes size when the manager has made it so, as a
+// resize made by the player would. Gives false where it cannot be done so (nothing is sent).
+// Before the window is shown, the fullscreen state goes with the window when the manager takes it.
+// SDL is not told: its own idea of the window stays windowed.
+bool AskFullscreen(SDL_Window* window, bool fullscreen);
+
+// Whether AskFullscreen can be used for this window.
+bool CanAskFullscreen(SDL_Window* window);
+
 }  // namespace sdl_display

@@ -53,6 +53,11 @@ SDL_Window* window = nullptr;
 // window's picture centred when it changes size (X11): then only the picture need be sent.
 bool blackBehind = false;
 bool resized = false;  // the window changed size in this round of events
+bool exposed = false;  // the display lost some of the window's picture in this round of events
+// Fullscreen asked of the window manager itself (X11): then SDL is never told, and this is
+// whether the window is fullscreen, as last asked. Elsewhere SDL's own flag says it.
+bool askingManager = false;
+bool fullscreenAsked = false;
 
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
 // the window changes size) and where the frame sits in it.
@@ -375,17 +380,32 @@ void Repaint() {
   }
 }
 
+bool IsFullscreen() {
+  if (askingManager) return fullscreenAsked;
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Fullscreen on or off. Under an X11 window manager the manager is asked directly, and the game
+// goes on at once: the window keeps its picture until the manager has changed its size, which
+// comes as any resize does (see AskFullscreen).
+void SetFullscreen(bool full) {
+  if (askingManager && sdl_display::AskFullscreen(window, full)) {
+    fullscreenAsked = full;
+    return;
+  }
+  SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = IsFullscreen();
+  SetFullscreen(!full);
   comforts::WindowChanged(!full, 0, 0);
 }
 
 // The window's new size, kept for the next start when it is an ordinary window's.
 void KeepWindowSize(int width, int height) {
-  const Uint32 flags = SDL_GetWindowFlags(window);
-  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return;
-  const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  if (IsFullscreen()) return;
+  const bool maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
   comforts::WindowChanged(false, maximised ? 0 : width, maximised ? 0 : height);
 }
 
@@ -454,7 +474,7 @@ void HandleEvent(const SDL_Event& e) {
           resized = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          Repaint();
+          exposed = true;  // once, after the round: a resize brings several
           break;
         default:
           break;
@@ -477,9 +497,16 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 // After a round of events in which the window changed size (often several times): the picture at
-// its new size at once, rather than at the next flip, while the window shows the old one.
+// its new size at once, rather than at the next flip, while the window shows the old one. After
+// one in which the display lost some of the picture (often in several pieces): all of it sent
+// again, once.
 void ShowResized() {
-  if (!resized) return;
+  const bool uncovered = exposed;
+  exposed = false;
+  if (!resized) {
+    if (uncovered) Repaint();
+    return;
+  }
   resized = false;
   if (pauseShown) {
     ShowPause();  // no flip comes to fill it while the game waits
@@ -532,7 +559,7 @@ int SetWindowTitle(const char* utf8Title) {
 
 int ChangeWindowMode(int windowedFlag) {
   windowed = windowedFlag != 0;
-  if (window != nullptr) SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (window != nullptr) SetFullscreen(!windowed);
   return 0;
 }
 
@@ -593,8 +620,12 @@ int PlatformInit() {
   kept = comforts::WindowStart{};
 #endif
   const bool fullscreen = !windowed || kept.fullscreen;
-  Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
-                 (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+  // Under X11 the window is made hidden, and shown once it is marked fullscreen when it should be
+  // (the window manager then takes it in that state); elsewhere SDL makes it fullscreen itself.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+  const Uint32 flags = kResizable | (x11 ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : static_cast<Uint32>(SDL_WINDOW_SHOWN)) |
+                       (fullscreen && !x11 ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kept.width > 0 ? kept.width : windowWidth, kept.height > 0 ? kept.height : windowHeight,
                             flags);
@@ -602,6 +633,12 @@ int PlatformInit() {
     Complain(std::string("no window can be opened: ") + SDL_GetError());
     SDL_Quit();
     return -1;
+  }
+  askingManager = sdl_display::CanAskFullscreen(window);
+  fullscreenAsked = false;
+  if (x11) {
+    if (fullscreen) SetFullscreen(true);
+    SDL_ShowWindow(window);
   }
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
