@@ -229,6 +229,15 @@ void SendState(const WmCalls& c, long action, Atom first, Atom second) {
 
 }  // namespace
 
+int ConnectionFd(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+}
+
 bool CanAskFullscreen(SDL_Window* window) {
   WmCalls c;
   return LookUpWmCalls(window, &c) && ManagerOffersFullscreen(c);
@@ -261,6 +270,7 @@ bool AskFullscreen(SDL_Window* window, bool fullscreen) {
 void WatchForLoss(SDL_Window*, void (*)()) {}
 bool BlackBehindWindow(SDL_Window*) { return false; }
 bool CanAskFullscreen(SDL_Window*) { return false; }
+int ConnectionFd(SDL_Window*) { return -1; }
 bool AskFullscreen(SDL_Window*, bool) { return false; }
 
 #endif

@@ -45,4 +45,8 @@ bool AskFullscreen(SDL_Window* window, bool fullscreen);
 // Whether AskFullscreen can be used for this window.
 bool CanAskFullscreen(SDL_Window* window);
 
+// The file descriptor of the window's connection to its X server, readable when the server has
+// sent something (an event); -1 elsewhere.
+int ConnectionFd(SDL_Window* window);
+
 }  // namespace sdl_display

@@ -8,6 +8,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <poll.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -52,7 +55,6 @@ SDL_Window* window = nullptr;
 // The window system fills with black whatever of the window the game does not send, and keeps the
 // window's picture centred when it changes size (X11): then only the picture need be sent.
 bool blackBehind = false;
-bool resized = false;  // the window changed size in this round of events
 bool exposed = false;  // the display lost some of the window's picture in this round of events
 // Fullscreen asked of the window manager itself (X11): then SDL is never told, and this is
 // whether the window is fullscreen, as last asked. Elsewhere SDL's own flag says it.
@@ -62,6 +64,12 @@ bool fullscreenAsked = false;
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
 // the window changes size) and where the frame sits in it.
 SDL_Surface* shownOn = nullptr;
+// SDL has given up the window's surface for one of its new size (it does so as it takes the
+// resize in, before the game sees the event): the next picture goes into a new surface.
+bool surfaceRenewed = false;
+// The connection to the X server, watched during the frame wait so that the picture follows a
+// change of the window's size at once (-1: none, or not watched on this system).
+int displayFd = -1;
 render::Placement shownAt;
 bool shownAny = false;
 // While the game waits (in the background, or paused by the player) the window shows this
@@ -163,11 +171,33 @@ Uint64 CounterAtMs(long long ms) {
   return ClockBase() + m / 1000 * f + (m % 1000 * f + 999) / 1000;
 }
 
+void ShowResized();
+
+// Sleeps until the deadline; where the display's connection can be watched, wakes when the
+// window system has something for the window, and shows the picture at the window's new size as
+// soon as it has one, rather than at the next frame, while the window shows black or its old
+// picture. Other events wait in SDL's queue for the game's next look at them, in their order.
+void SleepWatchingWindow(Uint64 deadline) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  while (displayFd >= 0 && !displayLost) {
+    SDL_PumpEvents();
+    if (surfaceRenewed) ShowResized();
+    const double left = MsUntil(deadline);
+    if (left <= 0) return;
+    pollfd watched{displayFd, POLLIN, 0};
+    const auto ns = static_cast<long long>(left * 1e6);
+    const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    if (ppoll(&watched, 1, &timeout, nullptr) <= 0 || (watched.revents & POLLIN) == 0) return;
+  }
+#endif
+  SleepUntil(deadline);
+}
+
 // The next frame begins at deadline, after a sleep if it has not come yet.
 void BeginFrameAt(Uint64 deadline) {
   const Uint64 now = SDL_GetPerformanceCounter();
   if (now < deadline) {
-    SleepUntil(deadline);
+    SleepWatchingWindow(deadline);
     frameStart = deadline;
   } else {
     frameStart = now;
@@ -282,10 +312,12 @@ bool Present(bool force) {
   if (displayLost) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
+  const bool renewed = surfaceRenewed;
+  surfaceRenewed = false;
   const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
   render::Area shrunk{};
   const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);  // drawn whole, smaller
-  if (surface != shownOn || at != shownAt) {
+  if (renewed || surface != shownOn || at != shownAt) {
     // A new surface holds nothing yet: black around the picture (where there is an around), and
     // all of it sent.
     if (small || !render::CoversWindow(at, surface->w, surface->h)) ClearAround(surface);
@@ -324,6 +356,7 @@ void ShowPause() {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
+  surfaceRenewed = false;
   ClearAround(surface);
   const comforts::Picture picture = PictureIn(surface);
   SDL_Rect rect{picture.area.x, picture.area.y, picture.area.w, picture.area.h};
@@ -373,7 +406,7 @@ void Repaint() {
     ShowPause();
   } else if (!shownAny) {
     return;
-  } else if (SDL_GetWindowSurface(window) == shownOn) {
+  } else if (!surfaceRenewed && SDL_GetWindowSurface(window) == shownOn) {
     SendWhole(shownOn);
   } else {
     Present(true);
@@ -469,9 +502,7 @@ void HandleEvent(const SDL_Event& e) {
           break;
 #endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
-          KeepWindowSize(e.window.data1, e.window.data2);
-          resized = true;
+          KeepWindowSize(e.window.data1, e.window.data2);  // (the picture follows after the round)
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           exposed = true;  // once, after the round: a resize brings several
@@ -496,23 +527,28 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
-// After a round of events in which the window changed size (often several times): the picture at
-// its new size at once, rather than at the next flip, while the window shows the old one. After
-// one in which the display lost some of the picture (often in several pieces): all of it sent
-// again, once.
+// After a round of events, or during a frame wait: once the window has changed size (often
+// several times), the picture at its new size at once, rather than at the next flip, while the
+// window shows black or the old picture; else, once the display lost some of the picture (often
+// in several pieces), all of it sent again, once.
 void ShowResized() {
   const bool uncovered = exposed;
   exposed = false;
-  if (!resized) {
-    if (uncovered) Repaint();
-    return;
+  if (surfaceRenewed) {
+    if (pauseShown) {
+      ShowPause();  // no flip comes to fill it while the game waits
+    } else if (shownAny) {
+      ShowPlayPanel(Present(true));
+    }
+  } else if (uncovered) {
+    Repaint();
   }
-  resized = false;
-  if (pauseShown) {
-    ShowPause();  // no flip comes to fill it while the game waits
-  } else if (shownAny) {
-    ShowPlayPanel(Present(true));
-  }
+}
+
+// Told of every event as SDL takes it in, before the game looks at it.
+int SDLCALL OnEventTakenIn(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceRenewed = true;
+  return 0;
 }
 
 void PumpEvents() {
@@ -538,6 +574,8 @@ void OnDisplayLost() {
 }
 
 void DestroyWindow() {
+  SDL_DelEventWatch(OnEventTakenIn, nullptr);
+  displayFd = -1;
   if (window != nullptr) SDL_DestroyWindow(window);  // frees its surface too
   window = nullptr;
   shownOn = nullptr;
@@ -642,6 +680,9 @@ int PlatformInit() {
   }
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
+  displayFd = sdl_display::ConnectionFd(window);
+  surfaceRenewed = false;
+  SDL_AddEventWatch(OnEventTakenIn, nullptr);
   blackBehind = sdl_display::BlackBehindWindow(window);
   sentWidth = sentHeight = 0;
   sentEdge = SDL_Rect{0, 0, 0, 0};
