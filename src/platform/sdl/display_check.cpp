@@ -78,7 +78,28 @@ std::string WhyNoWindow() {
 
 namespace {
 
-// Xlib's handlers, looked up in the libX11 that SDL loaded: the game itself does not link it.
+// The window's X display and window, and the libX11 that SDL loaded, where Xlib's calls are looked
+// up (the game itself does not link it).
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+  void* lib = nullptr;
+};
+
+// False when the window is not an X11 one.
+bool OnX11(SDL_Window* window, X11Window* x) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  x->lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  x->display = info.info.x11.display;
+  x->window = info.info.x11.window;
+  return x->lib != nullptr;
+}
+
+// Xlib's handlers.
 // A broken connection first calls the I/O error handler (the default prints a line and ends the
 // program), then the display's exit handler (libX11 1.7 and later; the default ends the program).
 // When both return, Xlib marks the display dead and every later call on it returns at once.
@@ -102,42 +123,31 @@ void OnIoErrorExit(Display* display, void*) {
 }  // namespace
 
 void WatchForLoss(SDL_Window* window, void (*onLost)()) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return;
-  auto setExit = reinterpret_cast<SetIoErrorExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
-  auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  X11Window x;
+  if (!OnX11(window, &x)) return;
+  auto setExit = reinterpret_cast<SetIoErrorExitHandler>(dlsym(x.lib, "XSetIOErrorExitHandler"));
+  auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(x.lib, "XSetIOErrorHandler"));
   if (setExit == nullptr || setIo == nullptr) return;  // an Xlib older than 1.7 always ends the program
-  watched = info.info.x11.display;
+  watched = x.display;
   lostCallback = onLost;
   setExit(watched, OnIoErrorExit, nullptr);
   setIo(OnIoError);
 }
 
 bool BlackBehindWindow(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return false;
+  X11Window x;
+  if (!OnX11(window, &x)) return false;
   using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
   using BlackPixelOf = unsigned long (*)(Display*, int);
   using DefaultScreenOf = int (*)(Display*);
-  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x11, "XChangeWindowAttributes"));
-  auto black = reinterpret_cast<BlackPixelOf>(dlsym(x11, "XBlackPixel"));
-  auto screen = reinterpret_cast<DefaultScreenOf>(dlsym(x11, "XDefaultScreen"));
+  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x.lib, "XChangeWindowAttributes"));
+  auto black = reinterpret_cast<BlackPixelOf>(dlsym(x.lib, "XBlackPixel"));
+  auto screen = reinterpret_cast<DefaultScreenOf>(dlsym(x.lib, "XDefaultScreen"));
   if (change == nullptr || black == nullptr || screen == nullptr) return false;
-  Display* display = info.info.x11.display;
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = black(display, screen(display));
+  attributes.background_pixel = black(x.display, screen(x.display));
   attributes.bit_gravity = CenterGravity;
-  change(display, info.info.x11.window, CWBackPixel | CWBitGravity, &attributes);
+  change(x.display, x.window, CWBackPixel | CWBitGravity, &attributes);
   return true;
 }
 
@@ -166,13 +176,9 @@ struct WmCalls {
 
 // The calls and the window's X display and window; false when the window is not an X11 one.
 bool LookUpWmCalls(SDL_Window* window, WmCalls* c) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return false;
+  X11Window x;
+  if (!OnX11(window, &x)) return false;
+  void* x11 = x.lib;
   c->internAtom = reinterpret_cast<WmCalls::InternAtom>(dlsym(x11, "XInternAtom"));
   c->getProperty = reinterpret_cast<WmCalls::GetProperty>(dlsym(x11, "XGetWindowProperty"));
   c->changeProperty = reinterpret_cast<WmCalls::ChangeProperty>(dlsym(x11, "XChangeProperty"));
@@ -180,8 +186,8 @@ bool LookUpWmCalls(SDL_Window* window, WmCalls* c) {
   c->flush = reinterpret_cast<WmCalls::Simple>(dlsym(x11, "XFlush"));
   c->free = reinterpret_cast<WmCalls::Free>(dlsym(x11, "XFree"));
   c->root = reinterpret_cast<WmCalls::RootOf>(dlsym(x11, "XDefaultRootWindow"));
-  c->display = info.info.x11.display;
-  c->window = info.info.x11.window;
+  c->display = x.display;
+  c->window = x.window;
   return c->internAtom != nullptr && c->getProperty != nullptr && c->changeProperty != nullptr &&
          c->sendEvent != nullptr && c->flush != nullptr && c->free != nullptr && c->root != nullptr;
 }
@@ -230,12 +236,8 @@ void SendState(const WmCalls& c, long action, Atom first, Atom second) {
 }  // namespace
 
 int ConnectionFd(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return -1;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
+  X11Window x;
+  return OnX11(window, &x) ? ConnectionNumber(x.display) : -1;
 }
 
 bool CanAskFullscreen(SDL_Window* window) {
