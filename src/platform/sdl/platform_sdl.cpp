@@ -10,6 +10,8 @@
 #endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <poll.h>
+
+#include <cerrno>
 #endif
 
 #include <chrono>
@@ -187,10 +189,12 @@ void SleepWatchingWindow(Uint64 deadline) {
     pollfd watched{displayFd, POLLIN, 0};
     const auto ns = static_cast<long long>(left * 1e6);
     const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    if (ppoll(&watched, 1, &timeout, nullptr) <= 0 || (watched.revents & POLLIN) == 0) return;
+    const int ready = ppoll(&watched, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (watched.revents & POLLIN) == 0) break;  // the deadline (or a broken connection)
   }
 #endif
-  SleepUntil(deadline);
+  SleepUntil(deadline);  // what is left of it, if anything
 }
 
 // The next frame begins at deadline, after a sleep if it has not come yet.
