@@ -235,9 +235,15 @@ void SendState(const WmCalls& c, long action, Atom first, Atom second) {
 
 }  // namespace
 
-int ConnectionFd(SDL_Window* window) {
+Connection ConnectionOf(SDL_Window* window) {
+  Connection c;
   X11Window x;
-  return OnX11(window, &x) ? ConnectionNumber(x.display) : -1;
+  if (!OnX11(window, &x)) return c;
+  c.eventsQueued = reinterpret_cast<int (*)(Display_*, int)>(dlsym(x.lib, "XEventsQueued"));  // QueuedAlready is 0
+  if (c.eventsQueued == nullptr) return c;
+  c.fd = ConnectionNumber(x.display);
+  c.display = reinterpret_cast<Display_*>(x.display);
+  return c;
 }
 
 bool CanAskFullscreen(SDL_Window* window) {
@@ -272,7 +278,7 @@ bool AskFullscreen(SDL_Window* window, bool fullscreen) {
 void WatchForLoss(SDL_Window*, void (*)()) {}
 bool BlackBehindWindow(SDL_Window*) { return false; }
 bool CanAskFullscreen(SDL_Window*) { return false; }
-int ConnectionFd(SDL_Window*) { return -1; }
+Connection ConnectionOf(SDL_Window*) { return Connection{}; }
 bool AskFullscreen(SDL_Window*, bool) { return false; }
 
 #endif

@@ -8,6 +8,8 @@
 
 namespace sdl_display {
 
+struct Display_;  // Xlib's display, kept out of the game's names
+
 // Before SDL's video starts: leaves out of SDL's tries a driver that cannot connect and would
 // print a line of its own on standard error (Wayland without a runtime folder). Only when the
 // user named no driver in SDL_VIDEODRIVER.
@@ -45,8 +47,14 @@ bool AskFullscreen(SDL_Window* window, bool fullscreen);
 // Whether AskFullscreen can be used for this window.
 bool CanAskFullscreen(SDL_Window* window);
 
-// The file descriptor of the window's connection to its X server, readable when the server has
-// sent something (an event); -1 elsewhere.
-int ConnectionFd(SDL_Window* window);
+// The window's connection to its X server, for a wait that wakes when the server sends something.
+struct Connection {
+  int fd = -1;  // readable when the server has sent something (an event); -1: no X server
+  Display_* display = nullptr;
+  int (*eventsQueued)(Display_*, int) = nullptr;
+  // Events already read from the server that SDL has not taken yet (no trip to the server).
+  bool Queued() const { return eventsQueued != nullptr && eventsQueued(display, 0) > 0; }
+};
+Connection ConnectionOf(SDL_Window* window);
 
 }  // namespace sdl_display

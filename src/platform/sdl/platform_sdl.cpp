@@ -70,8 +70,8 @@ SDL_Surface* shownOn = nullptr;
 // resize in, before the game sees the event): the next picture goes into a new surface.
 bool surfaceRenewed = false;
 // The connection to the X server, watched during the frame wait so that the picture follows a
-// change of the window's size at once (-1: none, or not watched on this system).
-int displayFd = -1;
+// change of the window's size at once (fd -1: none, or not watched on this system).
+sdl_display::Connection xConnection;
 render::Placement shownAt;
 bool shownAny = false;
 // While the game waits (in the background, or paused by the player) the window shows this
@@ -181,12 +181,14 @@ void ShowResized();
 // picture. Other events wait in SDL's queue for the game's next look at them, in their order.
 void SleepWatchingWindow(Uint64 deadline) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  while (displayFd >= 0 && !displayLost) {
-    SDL_PumpEvents();
+  bool pump = xConnection.fd >= 0 && xConnection.Queued();  // events read with the last picture's replies
+  while (xConnection.fd >= 0 && !displayLost) {
+    if (pump) SDL_PumpEvents();
     if (surfaceRenewed) ShowResized();
     const double left = MsUntil(deadline);
     if (left <= 0) return;
-    pollfd watched{displayFd, POLLIN, 0};
+    pump = true;
+    pollfd watched{xConnection.fd, POLLIN, 0};
     const auto ns = static_cast<long long>(left * 1e6);
     const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     const int ready = ppoll(&watched, 1, &timeout, nullptr);
@@ -579,7 +581,7 @@ void OnDisplayLost() {
 
 void DestroyWindow() {
   SDL_DelEventWatch(OnEventTakenIn, nullptr);
-  displayFd = -1;
+  xConnection = sdl_display::Connection{};
   if (window != nullptr) SDL_DestroyWindow(window);  // frees its surface too
   window = nullptr;
   shownOn = nullptr;
@@ -684,7 +686,7 @@ int PlatformInit() {
   }
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
-  displayFd = sdl_display::ConnectionFd(window);
+  xConnection = sdl_display::ConnectionOf(window);
   surfaceRenewed = false;
   SDL_AddEventWatch(OnEventTakenIn, nullptr);
   blackBehind = sdl_display::BlackBehindWindow(window);
