@@ -7,8 +7,8 @@
 //
 //   switch_sampler WINDOW MS ACTION [SHOT_PREFIX]
 //     ACTION: key:KEYS (pressed with xdotool), maximise, unmaximise, size:WxH
-// Prints `action T` (the steady clock in ms when the action was sent), one `sample T X Y W H STATE`
-// line per sample, and `first-right T`; writes SHOT_PREFIX-N.ppm for the first samples that are
+// Prints `start X Y W H` (the window before the action), `action T` (the steady clock in ms when the
+// action was sent), one `sample T X Y W H STATE` line per sample, and `first-right T`; writes SHOT_PREFIX-N.ppm for the first samples that are
 // not right.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::printf("start %d %d %d %d\n", start.x, start.y, start.w, start.h);
   const double sentAt = NowMs();
   std::printf("action %.1f\n", sentAt);
   if (action.rfind("key:", 0) == 0) {
@@ -210,7 +211,13 @@ int main(int argc, char** argv) {
     XFlush(d);
   }
 
-  int shots = 0;
+  // The samples that were not right, written out after the last sample: writing one takes longer
+  // than the time between samples.
+  struct Kept {
+    std::vector<uint32_t> shot;
+    Geometry g;
+  };
+  std::vector<Kept> kept;
   double firstRight = -1;
   for (double next = sentAt; NowMs() - sentAt < span; next += kEveryMs) {
     while (NowMs() < next) std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -222,11 +229,12 @@ int main(int argc, char** argv) {
     const bool moved = g.w != start.w || g.h != start.h;
     if (std::strcmp(state, "right") == 0) {
       if (moved && firstRight < 0) firstRight = t;
-    } else if (!prefix.empty() && shots < kShotsKept && !shot.empty()) {
-      SavePpm(prefix + "-" + std::to_string(++shots) + ".ppm", shot, g);
+    } else if (!prefix.empty() && kept.size() < kShotsKept && !shot.empty()) {
+      kept.push_back(Kept{shot, g});
     }
   }
   std::printf("first-right %.1f\n", firstRight);
+  for (size_t i = 0; i < kept.size(); ++i) SavePpm(prefix + "-" + std::to_string(i + 1) + ".ppm", kept[i].shot, kept[i].g);
   XCloseDisplay(d);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 #endif
 
@@ -77,7 +78,28 @@ std::string WhyNoWindow() {
 
 namespace {
 
-// Xlib's handlers, looked up in the libX11 that SDL loaded: the game itself does not link it.
+// The window's X display and window, and the libX11 that SDL loaded, where Xlib's calls are looked
+// up (the game itself does not link it).
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+  void* lib = nullptr;
+};
+
+// False when the window is not an X11 one.
+bool OnX11(SDL_Window* window, X11Window* x) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  x->lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  x->display = info.info.x11.display;
+  x->window = info.info.x11.window;
+  return x->lib != nullptr;
+}
+
+// Xlib's handlers.
 // A broken connection first calls the I/O error handler (the default prints a line and ends the
 // program), then the display's exit handler (libX11 1.7 and later; the default ends the program).
 // When both return, Xlib marks the display dead and every later call on it returns at once.
@@ -101,42 +123,153 @@ void OnIoErrorExit(Display* display, void*) {
 }  // namespace
 
 void WatchForLoss(SDL_Window* window, void (*onLost)()) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return;
-  auto setExit = reinterpret_cast<SetIoErrorExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
-  auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  X11Window x;
+  if (!OnX11(window, &x)) return;
+  auto setExit = reinterpret_cast<SetIoErrorExitHandler>(dlsym(x.lib, "XSetIOErrorExitHandler"));
+  auto setIo = reinterpret_cast<SetIoErrorHandler>(dlsym(x.lib, "XSetIOErrorHandler"));
   if (setExit == nullptr || setIo == nullptr) return;  // an Xlib older than 1.7 always ends the program
-  watched = info.info.x11.display;
+  watched = x.display;
   lostCallback = onLost;
   setExit(watched, OnIoErrorExit, nullptr);
   setIo(OnIoError);
 }
 
 bool BlackBehindWindow(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (window == nullptr || driver == nullptr || SDL_strcmp(driver, "x11") != 0) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (x11 == nullptr) return false;
+  X11Window x;
+  if (!OnX11(window, &x)) return false;
   using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
   using BlackPixelOf = unsigned long (*)(Display*, int);
   using DefaultScreenOf = int (*)(Display*);
-  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x11, "XChangeWindowAttributes"));
-  auto black = reinterpret_cast<BlackPixelOf>(dlsym(x11, "XBlackPixel"));
-  auto screen = reinterpret_cast<DefaultScreenOf>(dlsym(x11, "XDefaultScreen"));
+  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x.lib, "XChangeWindowAttributes"));
+  auto black = reinterpret_cast<BlackPixelOf>(dlsym(x.lib, "XBlackPixel"));
+  auto screen = reinterpret_cast<DefaultScreenOf>(dlsym(x.lib, "XDefaultScreen"));
   if (change == nullptr || black == nullptr || screen == nullptr) return false;
-  Display* display = info.info.x11.display;
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = black(display, screen(display));
+  attributes.background_pixel = black(x.display, screen(x.display));
   attributes.bit_gravity = CenterGravity;
-  change(display, info.info.x11.window, CWBackPixel | CWBitGravity, &attributes);
+  change(x.display, x.window, CWBackPixel | CWBitGravity, &attributes);
+  return true;
+}
+
+namespace {
+
+// The Xlib calls that ask the window manager for fullscreen, looked up in SDL's libX11.
+struct WmCalls {
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                              unsigned long*, unsigned char**);
+  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+  using SendEvent = Status (*)(Display*, Window, Bool, long, XEvent*);
+  using Simple = int (*)(Display*);
+  using Free = int (*)(void*);
+  using RootOf = Window (*)(Display*);
+  InternAtom internAtom = nullptr;
+  GetProperty getProperty = nullptr;
+  ChangeProperty changeProperty = nullptr;
+  SendEvent sendEvent = nullptr;
+  Simple flush = nullptr;
+  Free free = nullptr;
+  RootOf root = nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+// The calls and the window's X display and window; false when the window is not an X11 one.
+bool LookUpWmCalls(SDL_Window* window, WmCalls* c) {
+  X11Window x;
+  if (!OnX11(window, &x)) return false;
+  void* x11 = x.lib;
+  c->internAtom = reinterpret_cast<WmCalls::InternAtom>(dlsym(x11, "XInternAtom"));
+  c->getProperty = reinterpret_cast<WmCalls::GetProperty>(dlsym(x11, "XGetWindowProperty"));
+  c->changeProperty = reinterpret_cast<WmCalls::ChangeProperty>(dlsym(x11, "XChangeProperty"));
+  c->sendEvent = reinterpret_cast<WmCalls::SendEvent>(dlsym(x11, "XSendEvent"));
+  c->flush = reinterpret_cast<WmCalls::Simple>(dlsym(x11, "XFlush"));
+  c->free = reinterpret_cast<WmCalls::Free>(dlsym(x11, "XFree"));
+  c->root = reinterpret_cast<WmCalls::RootOf>(dlsym(x11, "XDefaultRootWindow"));
+  c->display = x.display;
+  c->window = x.window;
+  return c->internAtom != nullptr && c->getProperty != nullptr && c->changeProperty != nullptr &&
+         c->sendEvent != nullptr && c->flush != nullptr && c->free != nullptr && c->root != nullptr;
+}
+
+// Whether the running window manager says it handles fullscreen windows (the root window's
+// _NET_SUPPORTED list names _NET_WM_STATE_FULLSCREEN).
+bool ManagerOffersFullscreen(const WmCalls& c) {
+  const Atom supported = c.internAtom(c.display, "_NET_SUPPORTED", True);
+  const Atom full = c.internAtom(c.display, "_NET_WM_STATE_FULLSCREEN", True);
+  if (supported == None || full == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (c.getProperty(c.display, c.root(c.display), supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                    &data) != Success) {
+    return false;
+  }
+  bool found = false;
+  if (data != nullptr && type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);  // Xlib gives format-32 items as longs
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == full;
+  }
+  if (data != nullptr) c.free(data);
+  return found;
+}
+
+// Whether the window is on the screen (a _NET_WM_STATE message is for a mapped window; before
+// that the window carries its state in the property itself).
+bool Shown(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; }
+
+// A _NET_WM_STATE request to the window manager: action 1 adds, 0 removes.
+void SendState(const WmCalls& c, long action, Atom first, Atom second) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = c.window;
+  e.xclient.message_type = c.internAtom(c.display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = action;
+  e.xclient.data.l[1] = static_cast<long>(first);
+  e.xclient.data.l[2] = static_cast<long>(second);
+  e.xclient.data.l[3] = 1;  // from a normal application
+  c.sendEvent(c.display, c.root(c.display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+}
+
+}  // namespace
+
+Connection ConnectionOf(SDL_Window* window) {
+  Connection c;
+  X11Window x;
+  if (!OnX11(window, &x)) return c;
+  c.eventsQueued = reinterpret_cast<int (*)(Display_*, int)>(dlsym(x.lib, "XEventsQueued"));  // QueuedAlready is 0
+  if (c.eventsQueued == nullptr) return c;
+  c.fd = ConnectionNumber(x.display);
+  c.display = reinterpret_cast<Display_*>(x.display);
+  return c;
+}
+
+bool CanAskFullscreen(SDL_Window* window) {
+  WmCalls c;
+  return LookUpWmCalls(window, &c) && ManagerOffersFullscreen(c);
+}
+
+bool AskFullscreen(SDL_Window* window, bool fullscreen) {
+  WmCalls c;
+  if (!LookUpWmCalls(window, &c) || !ManagerOffersFullscreen(c)) return false;
+  const Atom full = c.internAtom(c.display, "_NET_WM_STATE_FULLSCREEN", False);
+  if (!Shown(window)) {
+    // Not yet managed: the state the manager takes the window in.
+    const Atom state = c.internAtom(c.display, "_NET_WM_STATE", False);
+    c.changeProperty(c.display, c.window, state, XA_ATOM, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(&full), fullscreen ? 1 : 0);
+  } else {
+    SendState(c, fullscreen ? 1 : 0, full, None);
+    if (!fullscreen) {
+      // Some managers mark a window that leaves fullscreen maximised: it goes back to what it was.
+      const bool maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+      SendState(c, maximised ? 1 : 0, c.internAtom(c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                c.internAtom(c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    }
+  }
+  c.flush(c.display);
   return true;
 }
 
@@ -144,6 +277,9 @@ bool BlackBehindWindow(SDL_Window* window) {
 
 void WatchForLoss(SDL_Window*, void (*)()) {}
 bool BlackBehindWindow(SDL_Window*) { return false; }
+bool CanAskFullscreen(SDL_Window*) { return false; }
+Connection ConnectionOf(SDL_Window*) { return Connection{}; }
+bool AskFullscreen(SDL_Window*, bool) { return false; }
 
 #endif
 

@@ -8,6 +8,8 @@
 
 namespace sdl_display {
 
+struct Display_;  // Xlib's display, kept out of the game's names
+
 // Before SDL's video starts: leaves out of SDL's tries a driver that cannot connect and would
 // print a line of its own on standard error (Wayland without a runtime folder). Only when the
 // user named no driver in SDL_VIDEODRIVER.
@@ -32,5 +34,27 @@ void WatchForLoss(SDL_Window* window, void (*onLost)());
 // whatever the game has not sent with black by itself (the bars around the picture need not be
 // sent), false where nothing changed.
 bool BlackBehindWindow(SDL_Window* window);
+
+// Fullscreen asked of the window manager itself (X11 under a manager that offers it), without
+// SDL's way, which waits for the manager's answer (a round trip to the X server, then 10 ms sleeps
+// until the window has moved or changed size, up to 100 ms) and may take the window's old size
+// for its new one meanwhile. The window then changes size when the manager has made it so, as a
+// resize made by the player would. Gives false where it cannot be done so (nothing is sent).
+// Before the window is shown, the fullscreen state goes with the window when the manager takes it.
+// SDL is not told: its own idea of the window stays windowed.
+bool AskFullscreen(SDL_Window* window, bool fullscreen);
+
+// Whether AskFullscreen can be used for this window.
+bool CanAskFullscreen(SDL_Window* window);
+
+// The window's connection to its X server, for a wait that wakes when the server sends something.
+struct Connection {
+  int fd = -1;  // readable when the server has sent something (an event); -1: no X server
+  Display_* display = nullptr;
+  int (*eventsQueued)(Display_*, int) = nullptr;
+  // Events already read from the server that SDL has not taken yet (no trip to the server).
+  bool Queued() const { return eventsQueued != nullptr && eventsQueued(display, 0) > 0; }
+};
+Connection ConnectionOf(SDL_Window* window);
 
 }  // namespace sdl_display

@@ -8,6 +8,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <poll.h>
+
+#include <cerrno>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -52,11 +57,21 @@ SDL_Window* window = nullptr;
 // The window system fills with black whatever of the window the game does not send, and keeps the
 // window's picture centred when it changes size (X11): then only the picture need be sent.
 bool blackBehind = false;
-bool resized = false;  // the window changed size in this round of events
+bool exposed = false;  // the display lost some of the window's picture in this round of events
+// Fullscreen asked of the window manager itself (X11): then SDL is never told, and this is
+// whether the window is fullscreen, as last asked. Elsewhere SDL's own flag says it.
+bool askingManager = false;
+bool fullscreenAsked = false;
 
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
 // the window changes size) and where the frame sits in it.
 SDL_Surface* shownOn = nullptr;
+// SDL has given up the window's surface for one of its new size (it does so as it takes the
+// resize in, before the game sees the event): the next picture goes into a new surface.
+bool surfaceRenewed = false;
+// The connection to the X server, watched during the frame wait so that the picture follows a
+// change of the window's size at once (fd -1: none, or not watched on this system).
+sdl_display::Connection xConnection;
 render::Placement shownAt;
 bool shownAny = false;
 // While the game waits (in the background, or paused by the player) the window shows this
@@ -158,11 +173,37 @@ Uint64 CounterAtMs(long long ms) {
   return ClockBase() + m / 1000 * f + (m % 1000 * f + 999) / 1000;
 }
 
+void ShowResized();
+
+// Sleeps until the deadline; where the display's connection can be watched, wakes when the
+// window system has something for the window, and shows the picture at the window's new size as
+// soon as it has one, rather than at the next frame, while the window shows black or its old
+// picture. Other events wait in SDL's queue for the game's next look at them, in their order.
+void SleepWatchingWindow(Uint64 deadline) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  bool pump = xConnection.fd >= 0 && xConnection.Queued();  // events read with the last picture's replies
+  while (xConnection.fd >= 0 && !displayLost) {
+    if (pump) SDL_PumpEvents();
+    if (surfaceRenewed) ShowResized();
+    const double left = MsUntil(deadline);
+    if (left <= 0) return;
+    pump = true;
+    pollfd watched{xConnection.fd, POLLIN, 0};
+    const auto ns = static_cast<long long>(left * 1e6);
+    const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    const int ready = ppoll(&watched, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (watched.revents & POLLIN) == 0) break;  // the deadline (or a broken connection)
+  }
+#endif
+  SleepUntil(deadline);  // what is left of it, if anything
+}
+
 // The next frame begins at deadline, after a sleep if it has not come yet.
 void BeginFrameAt(Uint64 deadline) {
   const Uint64 now = SDL_GetPerformanceCounter();
   if (now < deadline) {
-    SleepUntil(deadline);
+    SleepWatchingWindow(deadline);
     frameStart = deadline;
   } else {
     frameStart = now;
@@ -280,10 +321,12 @@ bool Present(bool force) {
   if (displayLost) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
+  const bool renewed = surfaceRenewed;
+  surfaceRenewed = false;
   const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
   render::Area shrunk{};
   const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);  // drawn whole, smaller
-  if (surface != shownOn || at != shownAt) {
+  if (renewed || surface != shownOn || at != shownAt) {
     // A new surface holds nothing yet: black around the picture (where there is an around), and
     // all of it sent.
     if (small || !render::CoversWindow(at, surface->w, surface->h)) ClearAround(surface);
@@ -322,6 +365,7 @@ void ShowPause() {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
+  surfaceRenewed = false;
   ClearAround(surface);
   const comforts::Picture picture = PictureIn(surface);
   SDL_Rect rect{picture.area.x, picture.area.y, picture.area.w, picture.area.h};
@@ -371,24 +415,39 @@ void Repaint() {
     ShowPause();
   } else if (!shownAny) {
     return;
-  } else if (SDL_GetWindowSurface(window) == shownOn) {
+  } else if (!surfaceRenewed && SDL_GetWindowSurface(window) == shownOn) {
     SendWhole(shownOn);
   } else {
     Present(true);
   }
 }
 
+bool IsFullscreen() {
+  if (askingManager) return fullscreenAsked;
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Fullscreen on or off. Under an X11 window manager the manager is asked directly, and the game
+// goes on at once: the window keeps its picture until the manager has changed its size, which
+// comes as any resize does (see AskFullscreen).
+void SetFullscreen(bool full) {
+  if (askingManager && sdl_display::AskFullscreen(window, full)) {
+    fullscreenAsked = full;
+    return;
+  }
+  SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = IsFullscreen();
+  SetFullscreen(!full);
   comforts::WindowChanged(!full, 0, 0);
 }
 
 // The window's new size, kept for the next start when it is an ordinary window's.
 void KeepWindowSize(int width, int height) {
-  const Uint32 flags = SDL_GetWindowFlags(window);
-  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return;
-  const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  if (IsFullscreen()) return;
+  const bool maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
   comforts::WindowChanged(false, maximised ? 0 : width, maximised ? 0 : height);
 }
 
@@ -452,12 +511,10 @@ void HandleEvent(const SDL_Event& e) {
           break;
 #endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          shownOn = nullptr;  // SDL makes the window a new surface, whose pixels show nothing yet
-          KeepWindowSize(e.window.data1, e.window.data2);
-          resized = true;
+          KeepWindowSize(e.window.data1, e.window.data2);  // (the picture follows after the round)
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          Repaint();
+          exposed = true;  // once, after the round: a resize brings several
           break;
         default:
           break;
@@ -479,16 +536,28 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
-// After a round of events in which the window changed size (often several times): the picture at
-// its new size at once, rather than at the next flip, while the window shows the old one.
+// After a round of events, or during a frame wait: once the window has changed size (often
+// several times), the picture at its new size at once, rather than at the next flip, while the
+// window shows black or the old picture; else, once the display lost some of the picture (often
+// in several pieces), all of it sent again, once.
 void ShowResized() {
-  if (!resized) return;
-  resized = false;
-  if (pauseShown) {
-    ShowPause();  // no flip comes to fill it while the game waits
-  } else if (shownAny) {
-    ShowPlayPanel(Present(true));
+  const bool uncovered = exposed;
+  exposed = false;
+  if (surfaceRenewed) {
+    if (pauseShown) {
+      ShowPause();  // no flip comes to fill it while the game waits
+    } else if (shownAny) {
+      ShowPlayPanel(Present(true));
+    }
+  } else if (uncovered) {
+    Repaint();
   }
+}
+
+// Told of every event as SDL takes it in, before the game looks at it.
+int SDLCALL OnEventTakenIn(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceRenewed = true;
+  return 0;
 }
 
 void PumpEvents() {
@@ -514,6 +583,8 @@ void OnDisplayLost() {
 }
 
 void DestroyWindow() {
+  SDL_DelEventWatch(OnEventTakenIn, nullptr);
+  xConnection = sdl_display::Connection{};
   if (window != nullptr) SDL_DestroyWindow(window);  // frees its surface too
   window = nullptr;
   shownOn = nullptr;
@@ -535,7 +606,7 @@ int SetWindowTitle(const char* utf8Title) {
 
 int ChangeWindowMode(int windowedFlag) {
   windowed = windowedFlag != 0;
-  if (window != nullptr) SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (window != nullptr) SetFullscreen(!windowed);
   return 0;
 }
 
@@ -596,8 +667,12 @@ int PlatformInit() {
   kept = comforts::WindowStart{};
 #endif
   const bool fullscreen = !windowed || kept.fullscreen;
-  Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
-                 (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+  // Under X11 the window is made hidden, and shown once it is marked fullscreen when it should be
+  // (the window manager then takes it in that state); elsewhere SDL makes it fullscreen itself.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+  const Uint32 flags = kResizable | (x11 ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : static_cast<Uint32>(SDL_WINDOW_SHOWN)) |
+                       (fullscreen && !x11 ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kept.width > 0 ? kept.width : windowWidth, kept.height > 0 ? kept.height : windowHeight,
                             flags);
@@ -606,8 +681,17 @@ int PlatformInit() {
     SDL_Quit();
     return -1;
   }
+  askingManager = sdl_display::CanAskFullscreen(window);
+  fullscreenAsked = false;
+  if (x11) {
+    if (fullscreen) SetFullscreen(true);
+    SDL_ShowWindow(window);
+  }
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
+  xConnection = sdl_display::ConnectionOf(window);
+  surfaceRenewed = false;
+  SDL_AddEventWatch(OnEventTakenIn, nullptr);
   blackBehind = sdl_display::BlackBehindWindow(window);
   sentWidth = sentHeight = 0;
   sentEdge = SDL_Rect{0, 0, 0, 0};
