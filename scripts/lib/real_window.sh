@@ -93,9 +93,12 @@ wait_for_exit() {
   return 1
 }
 
-# A private X server (xvfb_pid, DISPLAY); $1 is the screen size, 640x480x24 when not given.
+# A private X server (xvfb_pid, DISPLAY); $1 is the screen size, 640x480x24 when not given. Without
+# -noreset the server resets whenever its last client leaves (a short-lived xdotool or xwininfo, or
+# the game at SDL_Quit before its message box), and a connection made during the reset is refused:
+# the game would then find no display, or its message box would fail to open.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   display_ready() { [ -s "$work/display" ]; }
   wait_for 100 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
