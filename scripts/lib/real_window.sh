@@ -110,8 +110,10 @@ start_xvfb() {
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Starts the game executable $1 in folder $2 (output in $work/game.out and game.err); sets game_pid.
+# SIGINT and SIGQUIT keep their default actions, as for a game started from a terminal (a shell
+# without job control has what it starts in the background ignore them).
 start_game() {
-  (cd "$2" && exec "$1") >"$work/game.out" 2>"$work/game.err" &
+  (cd "$2" && exec env --default-signal=INT,QUIT "$1") >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
 }
 

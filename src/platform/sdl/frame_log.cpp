@@ -3,9 +3,12 @@
 // thread's CPU time never meet the game's names.
 #include "platform/sdl/frame_log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -17,7 +20,15 @@
 namespace {
 
 std::FILE* file = nullptr;
+std::string path;
 long long flips = 0;
+
+// The log cannot be written: one line saying why, and no more tries (the game goes on).
+void GiveUp(int error) {
+  std::fprintf(stderr, "MM2_FRAME_LOG: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+  if (file != nullptr) std::fclose(file);
+  file = nullptr;
+}
 
 double ThreadCpuMs() {
 #ifdef _WIN32
@@ -44,26 +55,46 @@ namespace frame_log {
 
 void Open() {
   Close();
-  const char* path = std::getenv("MM2_FRAME_LOG");
-  if (path == nullptr || *path == '\0') return;
-  file = std::fopen(path, "w");
+  const char* named = std::getenv("MM2_FRAME_LOG");
+  if (named == nullptr || *named == '\0') return;
+  path = named;
+  file = std::fopen(named, "w");
   if (file == nullptr) {
-    std::fprintf(stderr, "MM2_FRAME_LOG: cannot write %s\n", path);
+    GiveUp(errno);
     return;
   }
-  // Written in large blocks: the log must cost the frames it measures next to nothing.
+  // Written in large blocks: the log must cost the frames it measures next to nothing. The header
+  // goes out at once, so that a file that takes nothing (a full disk) is known from the start.
   std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   std::fputs("# flip time_ms thread_cpu_ms shown\n", file);
+  if (std::fflush(file) != 0) {
+    GiveUp(errno);
+    return;
+  }
   flips = 0;
 }
 
 void Flip(bool shown) {
   if (file == nullptr) return;
-  std::fprintf(file, "%lld %.3f %.3f %d\n", ++flips, SteadyMs(), ThreadCpuMs(), shown ? 1 : 0);
+  if (std::fprintf(file, "%lld %.3f %.3f %d\n", ++flips, SteadyMs(), ThreadCpuMs(), shown ? 1 : 0) < 0) {
+    GiveUp(errno);  // a block of lines that would not go out
+  }
 }
 
 void Close() {
-  if (file != nullptr) std::fclose(file);
+  if (file == nullptr) return;
+  errno = 0;
+  const bool failed = std::ferror(file) != 0 || std::fflush(file) != 0;
+  const int error = errno;
+  if (failed) {
+    GiveUp(error != 0 ? error : EIO);
+    return;
+  }
+  if (std::fclose(file) != 0) {
+    file = nullptr;
+    GiveUp(errno);
+    return;
+  }
   file = nullptr;
 }
 

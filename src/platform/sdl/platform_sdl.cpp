@@ -27,6 +27,7 @@
 #include "platform/sdl/browser.h"
 #include "platform/sdl/comforts.h"
 #include "platform/sdl/display_check.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
 
@@ -488,11 +489,18 @@ void ShowResized() {
   }
 }
 
+// SIGHUP or SIGQUIT came: the game ends as when its window is closed (SDL does the same with
+// SIGINT and SIGTERM, through a quit event).
+void NoteEndSignals() {
+  if (end_signals::Arrived()) closed = true;
+}
+
 void PumpEvents() {
   sdl_input::BeginPump();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   ShowResized();
+  NoteEndSignals();
 }
 
 // One line on standard error, under the window's caption: why the game cannot start or goes on no
@@ -603,6 +611,7 @@ int PlatformInit() {
     SDL_Quit();
     return -1;
   }
+  end_signals::Watch();  // from here on the game has things to put away before it ends
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
   blackBehind = sdl_display::BlackBehindWindow(window);
@@ -627,6 +636,7 @@ int PlatformInit() {
 
 int PlatformEnd() {
   if (!started) return -1;
+  end_signals::Stop();
   bestScore.Check();
   bestScore.Stop();
   comforts::End();
@@ -699,6 +709,7 @@ int ProcessMessage() {
         } while (SDL_PollEvent(&e));
         ShowResized();
       }
+      NoteEndSignals();
       comforts::Tick();
     }
     EndPause();
