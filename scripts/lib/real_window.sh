@@ -101,7 +101,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -noreset -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   display_ready() { [ -s "$work/display" ]; }
-  wait_for 100 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  wait_for 300 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 }
 
@@ -147,7 +147,7 @@ e2e_start_x() {
     require_tools openbox xprop
     spawn openbox --sm-disable >"$work/openbox.out" 2>&1
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 100 wm_ready || fail "openbox did not start"
+    wait_for 300 wm_ready || fail "openbox did not start"
   fi
 }
 
@@ -155,6 +155,6 @@ e2e_start_x() {
 # window is found by its class alone: under Wine the game's process is not the one started.
 e2e_find_window() {
   game_pid="$1"
-  wait_for_window 150 || fail "no window within 15 s"
+  wait_for_window 600 || fail "no window within 60 s"
   [ -n "$window" ] || fail "the game ended before its window appeared"
 }

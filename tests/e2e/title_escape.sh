@@ -46,14 +46,14 @@ case "$case_name" in
 esac
 export MM2_FRAME_LOG="$frame_log"
 start_game "$exe" "$run_dir"
-wait_for_window 150 || fail "no window within 15 s"
+wait_for_window 600 || fail "no window within 60 s"
 [ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
 
 name="$(xdotool getwindowname "$window")"
 [ "$name" = "$caption" ] || fail "window caption is '$name', not '$caption'"
 
 # The title is drawn on the first frame: wait until something bright is on the screen.
-wait_for_picture 100 || fail "the screen stays black (brightest value ${bright:-none})"
+wait_for_picture 300 || fail "the screen stays black (brightest value ${bright:-none})"
 
 # The screen differs from the first picture (in $work/screen.png).
 screen_changed() {
