@@ -101,8 +101,9 @@ case "$case_name" in
     ;;
   pause)
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not focus the window"
-    sleep 0.5
-    shoot "$work/before.png"
+    # With the focus the game runs: the title shows undimmed (it may have been held before).
+    wait_for 200 title_still || fail "with the focus the window does not show the title"
+    cp "$work/b.png" "$work/before.png"
     root="$(xwininfo -root 2>/dev/null | awk '/Window id/ {print $4}')"
     xdotool windowfocus "$root" 2>/dev/null || fail "could not move the focus away"
     paused() {
