@@ -2,7 +2,8 @@
 # ImageMagick from scripts/packages.txt). Each case starts its own X server on a free display, so
 # they may run in parallel with everything else.
 if(TARGET morutemorute2)
-  foreach(mm2_e2e_case escape escape-no-music quit-request hang-up quit-signal frame-log frame-log-full)
+  foreach(mm2_e2e_case escape escape-no-music quit-request hang-up quit-signal hang-up-loading frame-log
+                        frame-log-full)
     add_test(NAME e2e.title.${mm2_e2e_case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/title_escape.sh
               $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case}

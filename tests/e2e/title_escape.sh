@@ -12,7 +12,9 @@
 #         quit-request    run from BUILD_DIR, send SIGTERM (SDL turns it into a quit event)
 #         hang-up         the same with SIGHUP (the terminal that started the game was closed)
 #         quit-signal     the same with SIGQUIT (Ctrl+\)
-#                         (these three with the frame log on: written out whole at the clean end)
+#         hang-up-loading SIGHUP the moment the window exists, before it shows anything (the title
+#                         still loading its picture and music, as often as not)
+#                         (these four with the frame log on: written out whole at the clean end)
 #         frame-log       run from BUILD_DIR with MM2_FRAME_LOG until the title's prompt is up, then
 #                         as quit-request
 #         frame-log-full  MM2_FRAME_LOG=/dev/full: one line naming it and why, the game plays on
@@ -41,19 +43,31 @@ if [ "$case_name" = "escape-no-music" ]; then
 fi
 frame_log=""
 case "$case_name" in
-  frame-log | quit-request | hang-up | quit-signal) frame_log="$work/frames.log" ;;
+  frame-log | quit-request | hang-up | quit-signal | hang-up-loading) frame_log="$work/frames.log" ;;
   frame-log-full) frame_log=/dev/full ;;
 esac
 export MM2_FRAME_LOG="$frame_log"
 start_game "$exe" "$run_dir"
-wait_for_window 600 || fail "no window within 60 s"
-[ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
+name=""
+if [ "$case_name" = "hang-up-loading" ]; then
+  # As soon as the window exists, shown or not: looked for without a pause between looks.
+  made=""
+  for ((look = 0; look < 3000; look++)); do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
+    made="$(xdotool search --class morutemorute2 2>/dev/null | head -n 1)"
+    [ -n "$made" ] && break
+  done
+  [ -n "$made" ] || fail "no window after 3000 looks"
+else
+  wait_for_window 600 || fail "no window within 60 s"
+  [ -n "$window" ] || { wait "$game_pid"; fail "the game ended by itself with exit code $?"; }
 
-name="$(xdotool getwindowname "$window")"
-[ "$name" = "$caption" ] || fail "window caption is '$name', not '$caption'"
+  name="$(xdotool getwindowname "$window")"
+  [ "$name" = "$caption" ] || fail "window caption is '$name', not '$caption'"
 
-# The title is drawn on the first frame: wait until something bright is on the screen.
-wait_for_picture 300 || fail "the screen stays black (brightest value ${bright:-none})"
+  # The title is drawn on the first frame: wait until something bright is on the screen.
+  wait_for_picture 300 || fail "the screen stays black (brightest value ${bright:-none})"
+fi
 
 # The screen differs from the first picture (in $work/screen.png).
 screen_changed() {
@@ -78,6 +92,7 @@ case "$case_name" in
   quit-request) signal=TERM ;;
   hang-up) signal=HUP ;;
   quit-signal) signal=QUIT ;;
+  hang-up-loading) signal=HUP ;;
   frame-log | frame-log-full)
     # Past the title's 100th frame, where its prompt appears (the one change of the picture).
     wait_for 600 screen_changed || fail "the title's prompt never came up"
@@ -95,20 +110,25 @@ ended_in_ms=$((($(date +%s%N) - sent_at) / 1000000))
 [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
 
 # ---- What it printed ----------------------------------------------------------------------------
-if [ "$case_name" = "escape-no-music" ] || [ ! -f "$build/MUSIC/pimmo-fly.lzs" ]; then
+if [ "$case_name" = "hang-up-loading" ]; then
+  : # it may have ended before the title looked for its music
+elif [ "$case_name" = "escape-no-music" ] || [ ! -f "$build/MUSIC/pimmo-fly.lzs" ]; then
   grep -qxF "$title_error" "$work/game.out" || fail "the title did not print '$title_error'"
 else
   if grep -qF "File open Error" "$work/game.out"; then fail "unexpected '$title_error' with the music present"; fi
 fi
 
-# ---- A signal ends the game cleanly: nothing on standard error, and the frame log, written in
-# blocks of 64 KiB, is written out whole at the end (a game killed by the signal would leave it
-# empty).
+# ---- A signal ends the game cleanly: nothing on standard error, and the frame log, its header
+# written at the start and its lines in blocks of 64 KiB, written out whole at the end (a game
+# killed by the signal would leave the header alone, though it had shown a picture).
 if [ -n "$signal" ] && [ "$case_name" != "frame-log-full" ]; then
   [ ! -s "$work/game.err" ] || fail "complained on standard error"
-  head -n 1 "$frame_log" | grep -qx "# flip time_ms thread_cpu_ms shown" || fail "the frame log was not written out"
+  head -n 1 "$frame_log" | grep -qx "# flip time_ms thread_cpu_ms shown" || fail "the frame log has no header"
   flips="$(grep -vc '^#' "$frame_log")"
-  tail -n 1 "$frame_log" | grep -q "^$flips " || fail "the frame log's last line is not flip $flips"
+  if [ "$case_name" != "hang-up-loading" ]; then
+    [ "$flips" -gt 0 ] || fail "the frame log's lines were not written out"
+  fi
+  [ "$flips" = 0 ] || tail -n 1 "$frame_log" | grep -q "^$flips " || fail "the frame log's last line is not flip $flips"
   echo "SIG$signal: exit code 0 in $ended_in_ms ms after the signal, $flips flips logged"
 fi
 if [ "$case_name" = "frame-log-full" ]; then

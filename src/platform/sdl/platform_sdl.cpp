@@ -601,6 +601,8 @@ int PlatformInit() {
   kept = comforts::WindowStart{};
 #endif
   const bool fullscreen = !windowed || kept.fullscreen;
+  // From before its window shows, the game has things to put away before it ends.
+  end_signals::Watch();
   Uint32 flags = SDL_WINDOW_SHOWN | kResizable |
                  (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
   window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -608,10 +610,10 @@ int PlatformInit() {
                             flags);
   if (window == nullptr) {
     Complain(std::string("no window can be opened: ") + SDL_GetError());
+    end_signals::Stop();
     SDL_Quit();
     return -1;
   }
-  end_signals::Watch();  // from here on the game has things to put away before it ends
   displayLost = false;
   sdl_display::WatchForLoss(window, OnDisplayLost);
   blackBehind = sdl_display::BlackBehindWindow(window);
