@@ -74,6 +74,7 @@ set(MM2_PLATFORM_SDL_SOURCES
   ${MM2_PLATFORM_DIR}/sdl/browser.cpp
   ${MM2_PLATFORM_DIR}/sdl/comforts.cpp
   ${MM2_PLATFORM_DIR}/sdl/display_check.cpp
+  ${MM2_PLATFORM_DIR}/sdl/end_signals.cpp
   ${MM2_PLATFORM_DIR}/sdl/frame_log.cpp
   ${MM2_PLATFORM_DIR}/sdl/input.cpp
   ${MM2_PLATFORM_DIR}/sdl/platform_sdl.cpp

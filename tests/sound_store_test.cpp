@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,13 +52,15 @@ int LoadWav(int samples) {
   return LoadSoundFromMemory(wav.data(), static_cast<int>(wav.size()), -1);
 }
 
-// Waits (in real time: the mixer runs on SDL's dummy audio device) until a once-played sound ends.
+// Waits (in real time: the mixer runs on SDL's dummy audio device, whose thread a busy machine may
+// hold back for a long while) until a once-played sound ends; 30 s only a fault reaches.
 bool WaitUntilSilent(int handle) {
-  for (int i = 0; i < 2000; ++i) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < limit) {
     if (sound::PlayingBuffers(handle) == 0) return true;
     SDL_Delay(1);
   }
-  return false;
+  return sound::PlayingBuffers(handle) == 0;
 }
 
 class SoundStoreTest : public GameTest {

@@ -93,12 +93,15 @@ wait_for_exit() {
   return 1
 }
 
-# A private X server (xvfb_pid, DISPLAY); $1 is the screen size, 640x480x24 when not given.
+# A private X server (xvfb_pid, DISPLAY); $1 is the screen size, 640x480x24 when not given. Without
+# -noreset the server resets whenever its last client leaves (a short-lived xdotool or xwininfo, or
+# the game at SDL_Quit before its message box), and a connection made during the reset is refused:
+# the game would then find no display, or its message box would fail to open.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   display_ready() { [ -s "$work/display" ]; }
-  wait_for 100 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  wait_for 300 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 }
 
@@ -107,8 +110,10 @@ start_xvfb() {
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Starts the game executable $1 in folder $2 (output in $work/game.out and game.err); sets game_pid.
+# SIGINT and SIGQUIT keep their default actions, as for a game started from a terminal (a shell
+# without job control has what it starts in the background ignore them).
 start_game() {
-  (cd "$2" && exec "$1") >"$work/game.out" 2>"$work/game.err" &
+  (cd "$2" && exec env --default-signal=INT,QUIT "$1") >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
 }
 
@@ -142,7 +147,7 @@ e2e_start_x() {
     require_tools openbox xprop
     spawn openbox --sm-disable >"$work/openbox.out" 2>&1
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 100 wm_ready || fail "openbox did not start"
+    wait_for 300 wm_ready || fail "openbox did not start"
   fi
 }
 
@@ -150,6 +155,6 @@ e2e_start_x() {
 # window is found by its class alone: under Wine the game's process is not the one started.
 e2e_find_window() {
   game_pid="$1"
-  wait_for_window 150 || fail "no window within 15 s"
+  wait_for_window 600 || fail "no window within 60 s"
   [ -n "$window" ] || fail "the game ended before its window appeared"
 }

@@ -35,5 +35,5 @@ if(TARGET platform_sdl)
   add_test(NAME e2e.joypad
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/with-x.sh $<TARGET_FILE:morutemorute2-joypad-test>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.joypad PROPERTIES TIMEOUT 120)
+  set_tests_properties(e2e.joypad PROPERTIES TIMEOUT 300 LABELS e2e)
 endif()

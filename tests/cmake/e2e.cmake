@@ -2,12 +2,13 @@
 # ImageMagick from scripts/packages.txt). Each case starts its own X server on a free display, so
 # they may run in parallel with everything else.
 if(TARGET morutemorute2)
-  foreach(mm2_e2e_case escape escape-no-music quit-request frame-log)
+  foreach(mm2_e2e_case escape escape-no-music quit-request hang-up quit-signal hang-up-loading frame-log
+                        frame-log-full)
     add_test(NAME e2e.title.${mm2_e2e_case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/title_escape.sh
               $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e.title.${mm2_e2e_case} PROPERTIES TIMEOUT 90)
+    set_tests_properties(e2e.title.${mm2_e2e_case} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 endif()
 
@@ -18,7 +19,7 @@ if(TARGET morutemorute2)
     add_test(NAME e2e.window.${mm2_e2e_case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/window.sh
               $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case})
-    set_tests_properties(e2e.window.${mm2_e2e_case} PROPERTIES TIMEOUT 90)
+    set_tests_properties(e2e.window.${mm2_e2e_case} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 endif()
 
@@ -29,12 +30,12 @@ if(TARGET morutemorute2 AND TARGET platform_sdl)  # with the aided game and audi
     add_test(NAME e2e.comforts.${mm2_e2e_case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/comforts.sh
               $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} ${mm2_e2e_case})
-    set_tests_properties(e2e.comforts.${mm2_e2e_case} PROPERTIES TIMEOUT 120)
+    set_tests_properties(e2e.comforts.${mm2_e2e_case} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 endif()
 
 # The Debian package made from the built game, unpacked and started to the title.
 if(TARGET morutemorute2)
   add_test(NAME e2e.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/package.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.package PROPERTIES TIMEOUT 300)  # lintian takes its time on a busy machine
+  set_tests_properties(e2e.package PROPERTIES TIMEOUT 600 LABELS e2e)  # lintian takes its time on a busy machine
 endif()

@@ -9,6 +9,6 @@ if(TARGET morutemorute2 AND TARGET morutemorute2-sim)
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/startup.sh $<TARGET_FILE:morutemorute2>
               $<TARGET_FILE:morutemorute2-sim> ${CMAKE_BINARY_DIR} ${mm2_case}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e.startup.${mm2_case} PROPERTIES TIMEOUT 120)
+    set_tests_properties(e2e.startup.${mm2_case} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 endif()

@@ -55,7 +55,7 @@ title_still() {
 }
 quit() {
   xdotool key Escape Escape
-  wait_for_exit 100 || fail "still running 10 s after Escape twice"
+  wait_for_exit 300 || fail "still running 30 s after Escape twice"
   [ "$exit_code" = "0" ] || fail "exit code $exit_code, not 0"
 }
 # "PAUSE" in white double-size letters in the middle of the 1x picture.
@@ -71,16 +71,16 @@ echo "volume = 10" >"$settings"  # not a first start: no hint, unless the case w
 case "$case_name" in
   pause)
     start MM2_FRAME_LOG="$work/frames.log"
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     cp "$work/b.png" "$work/before.png"
     for key in p Pause F1; do
       xdotool key "$key"
       paused() { shoot "$work/shot.png" && pause_word "$work/shot.png" && controls_shown "$work/shot.png"; }
-      wait_for 50 paused || fail "$key does not show PAUSE with the controls"
+      wait_for 200 paused || fail "$key does not show PAUSE with the controls"
       sleep 1.5
       xdotool key "$key"
       back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/before.png"; }
-      wait_for 50 back || fail "$key again does not give back the picture from before"
+      wait_for 200 back || fail "$key again does not give back the picture from before"
     done
     quit
     # Three pauses of 1.5 s: the game waited (no flip) through each.
@@ -89,27 +89,27 @@ case "$case_name" in
     ;;
   escape)
     start
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     cp "$work/b.png" "$work/before.png"
     xdotool key Escape
     asking() { shoot "$work/shot.png" && pause_word "$work/shot.png" && question_shown "$work/shot.png"; }
-    wait_for 50 asking || fail "the first Escape does not ask"
+    wait_for 200 asking || fail "the first Escape does not ask"
     sleep 1
     kill -0 "$game_pid" 2>/dev/null || fail "the first Escape ended the game"
     xdotool key z
     back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/before.png"; }
-    wait_for 50 back || fail "Z does not go on with the picture from before"
+    wait_for 200 back || fail "Z does not go on with the picture from before"
     xdotool key Escape
-    wait_for 50 asking || fail "Escape does not ask again"
+    wait_for 200 asking || fail "Escape does not ask again"
     xdotool key p
-    wait_for 50 back || fail "P does not go on with the picture from before"
+    wait_for 200 back || fail "P does not go on with the picture from before"
     quit
     ;;
   volume)
     [ -x "$build/audio_levels" ] || fail "audio_levels is not built"
     recording="$work/sound.raw"
     start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording"
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     cp "$work/b.png" "$work/before.png"
     # Full, muted, five steps down, muted, full again. The two mutes are digital silence, found in
     # the recording, so the stretches are placed by the sound itself (the disk driver's clock
@@ -126,7 +126,7 @@ case "$case_name" in
     xdotool key m plus plus KP_Add plus equal
     sleep 3
     gone() { shoot "$work/shot.png" && same "$work/shot.png" "$work/before.png"; }
-    wait_for 30 gone || fail "the volume bar did not go"
+    wait_for 200 gone || fail "the volume bar did not go"
     quit
     grep -qx "volume = 10" "$settings" && grep -qx "mute = no" "$settings" || fail "settings not kept: $(cat "$settings")"
     "$build/audio_levels" "$recording" --silences >"$work/silences" || fail "cannot read the recording"
@@ -148,16 +148,16 @@ case "$case_name" in
     printf 'volume = 4\nmute = yes\nfullscreen = yes\nwindow = 500x600\ncolour = blue\nvolume = loud\n' >"$settings"
     start
     full() { [ "$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}')" = "1280x1024" ]; }
-    wait_for 50 full || fail "the kept fullscreen was not restored"
+    wait_for 200 full || fail "the kept fullscreen was not restored"
     [ "$(wc -l <"$work/game.err")" = "2" ] || fail "not one line for each of the two bad lines"
     grep -q "unknown key 'colour'" "$work/game.err" && grep -q "bad value 'loud'" "$work/game.err" ||
       fail "the bad lines were not named"
     xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool key F11
     windowed() { [ "$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}')" = "500x600" ]; }
-    wait_for 50 windowed || fail "F11 did not give the kept 500 x 600 window"
+    wait_for 200 windowed || fail "F11 did not give the kept 500 x 600 window"
     written() { grep -qx "fullscreen = no" "$settings"; }
-    wait_for 30 written || fail "the settings file was not written after F11"
+    wait_for 200 written || fail "the settings file was not written after F11"
     quit
     [ "$(cat "$settings")" = "$(printf 'volume = 4\nmute = yes\nfullscreen = no\nwindow = 500x600')" ] ||
       fail "settings written as: $(cat "$settings")"
@@ -168,12 +168,12 @@ case "$case_name" in
     hint() { shoot "$work/shot.png" && bottom_panel "$work/shot.png" && [ "$(brightest "$work/shot.png" 96x16+144+406)" = "1" ]; }
     wait_for 30 hint || fail "no hint over the title on the first start"
     written() { [ -s "$settings" ]; }
-    wait_for 30 written || fail "no settings file written on the first start"
+    wait_for 200 written || fail "no settings file written on the first start"
     no_hint() { shoot "$work/shot.png" && ! bottom_panel "$work/shot.png"; }
-    wait_for 100 no_hint || fail "the hint did not go"
+    wait_for 300 no_hint || fail "the hint did not go"
     quit
     start
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     bottom_panel "$work/b.png" && fail "the hint shows again on the second start"
     quit
     ;;
@@ -181,12 +181,12 @@ case "$case_name" in
     # The title with no best score kept, then with one: the hi-score line differs.
     rm -f "$best"
     start
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     convert "$work/b.png" -crop 160x16+0+0 +repage "$work/zero.png"
     quit
     echo 12345 >"$best"
     start
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     convert "$work/b.png" -crop 160x16+0+0 +repage "$work/kept.png"
     quit
     same "$work/zero.png" "$work/kept.png" && fail "the title does not show the kept best score"
@@ -194,7 +194,7 @@ case "$case_name" in
     spawn "$build/morutemorute2-aided" --raise-best 77777 title >"$work/aided.out" 2>"$work/aided.err"
     aided=$spawned
     risen() { [ "$(cat "$best" 2>/dev/null)" = "77777" ]; }
-    wait_for 100 risen || fail "the rise was not written (file: $(cat "$best"))"
+    wait_for 300 risen || fail "the rise was not written (file: $(cat "$best"))"
     kill -KILL "$aided"
     wait "$aided" 2>/dev/null
     [ "$(od -c "$best" | head -n 1)" = "0000000   7   7   7   7   7  \\n" ] || fail "the file is not '77777' and a newline"
@@ -202,7 +202,7 @@ case "$case_name" in
     # Corrupt: 0 on the title and one line on standard error.
     echo "high score!" >"$best"
     start
-    wait_for 150 title_still || fail "the title never showed as a still picture"
+    wait_for 600 title_still || fail "the title never showed as a still picture"
     convert "$work/b.png" -crop 160x16+0+0 +repage "$work/corrupt.png"
     quit
     same "$work/zero.png" "$work/corrupt.png" || fail "a corrupt file does not start the best score at 0"

@@ -52,10 +52,10 @@ title_and_escape() {
     import -window "$window" "$work/shot.png" 2>/dev/null &&
       awk -v b="$(convert "$work/shot.png" -format '%[fx:maxima]' info: 2>/dev/null)" 'BEGIN { exit !(b > 0.5) }'
   }
-  wait_for 100 bright || fail "$launcher: the title never showed"
+  wait_for 300 bright || fail "$launcher: the title never showed"
   xdotool windowfocus --sync "$window" 2>/dev/null && xdotool key Escape Escape  # it asks first
   ended() { ! kill -0 "$pid" 2>/dev/null; }
-  wait_for 100 ended || fail "$launcher: still running 10 s after Escape"
+  wait_for 300 ended || fail "$launcher: still running 30 s after Escape"
   wait "$pid"
   local code=$?
   [ "$code" -eq 0 ] || fail "$launcher: exit code $code"

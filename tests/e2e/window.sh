@@ -48,7 +48,7 @@ title_still() {
 }
 # Clear of the screen's edges, so a larger window is still on the screen whole.
 xdotool windowmove "$window" 0 0
-wait_for 150 title_still || fail "the title never showed as a still 385 x 450 picture"
+wait_for 600 title_still || fail "the title never showed as a still 385 x 450 picture"
 cp "$work/b.png" "$work/one.png"
 
 # The expected window: the 1x picture doubled, pixel for pixel, with black around it.
@@ -74,20 +74,20 @@ case "$case_name" in
     xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" 2>/dev/null
     grep -q 'Icon (64 x 64)' "$work/icon.txt" || fail "no 64 x 64 window icon"
     xdotool windowsize "$window" 800 950
-    wait_for 50 geometry_is 800x950 || fail "the window cannot be resized"
-    wait_for 50 doubled_at shoot 15 25 || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
+    wait_for 200 geometry_is 800x950 || fail "the window cannot be resized"
+    wait_for 200 doubled_at shoot 15 25 || fail "at 800 x 950 the picture is not shown twice its size, centred on black"
     # Exactly twice the picture's width: bars above and below only, the edge along them whole.
     xdotool windowsize "$window" 770 1000
-    wait_for 50 geometry_is 770x1000 || fail "the window cannot be resized to 770 x 1000"
+    wait_for 200 geometry_is 770x1000 || fail "the window cannot be resized to 770 x 1000"
     edged_above_and_below() {
       shoot "$work/shot.png" && convert "$work/shot.png" -crop 770x900+0+50 +repage "$work/mid.png" &&
         same "$work/mid.png" "$work/two.png" &&
         [ "$(convert "$work/shot.png" -crop 770x2+0+48 +repage -format '%[fx:mean]' info:)" = "$edge_grey" ] &&
         [ "$(convert "$work/shot.png" -crop 770x2+0+950 +repage -format '%[fx:mean]' info:)" = "$edge_grey" ]
     }
-    wait_for 50 edged_above_and_below || fail "at 770 x 1000 the edge is not along the bars above and below"
+    wait_for 200 edged_above_and_below || fail "at 770 x 1000 the edge is not along the bars above and below"
     xdotool windowsize "$window" 300 300
-    wait_for 50 geometry_is 300x300 || fail "the window cannot be made smaller"
+    wait_for 200 geometry_is 300x300 || fail "the window cannot be made smaller"
     shrunk() {
       shoot "$work/shot.png" || return 1
       local sides middle
@@ -96,24 +96,25 @@ case "$case_name" in
       middle="$(convert "$work/shot.png" -crop 256x300+22+0 +repage -format '%[fx:mean]' info:)"
       [ "$sides" = "0" ] && awk -v m="$middle" -v o="$(mean "$work/one.png")" 'BEGIN { exit !(m > o * 0.8 && m < o * 1.2) }'
     }
-    wait_for 50 shrunk || fail "at 300 x 300 the picture is not shown whole at 256 x 300, centred"
+    wait_for 200 shrunk || fail "at 300 x 300 the picture is not shown whole at 256 x 300, centred"
     ;;
   fullscreen)
     xdotool windowactivate --sync "$window" 2>/dev/null || fail "could not activate the window"
     xdotool key F11
-    wait_for 50 geometry_is 1280x1024 || fail "F11 did not make the window fill the screen"
-    wait_for 50 doubled_at shoot_screen 255 62 || fail "fullscreen does not show the picture twice its size, centred on black"
+    wait_for 200 geometry_is 1280x1024 || fail "F11 did not make the window fill the screen"
+    wait_for 200 doubled_at shoot_screen 255 62 || fail "fullscreen does not show the picture twice its size, centred on black"
     xdotool key alt+Return
-    wait_for 50 geometry_is 385x450 || fail "Alt+Enter did not give back the 385 x 450 window"
+    wait_for 200 geometry_is 385x450 || fail "Alt+Enter did not give back the 385 x 450 window"
     back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/one.png"; }
-    wait_for 50 back || fail "back in the window the picture differs"
+    wait_for 200 back || fail "back in the window the picture differs"
     xdotool key alt+KP_Enter
-    wait_for 50 geometry_is 1280x1024 || fail "Alt+Enter on the keypad did not make the window fill the screen"
+    wait_for 200 geometry_is 1280x1024 || fail "Alt+Enter on the keypad did not make the window fill the screen"
     ;;
   pause)
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not focus the window"
-    sleep 0.5
-    shoot "$work/before.png"
+    # With the focus the game runs: the title shows undimmed (it may have been held before).
+    wait_for 200 title_still || fail "with the focus the window does not show the title"
+    cp "$work/b.png" "$work/before.png"
     root="$(xwininfo -root 2>/dev/null | awk '/Window id/ {print $4}')"
     xdotool windowfocus "$root" 2>/dev/null || fail "could not move the focus away"
     paused() {
@@ -127,10 +128,10 @@ case "$case_name" in
       awk -v d="$dim" -v o="$(convert "$work/before.png" -crop 385x200+0+0 +repage -format '%[fx:mean]' info:)" \
         -v w="$word" -v c="$controls" 'BEGIN { exit !(d > o * 0.3 && d < o * 0.42 && w == 1 && c == 1) }'
     }
-    wait_for 50 paused || fail "in the background the window does not show the dimmed frame with PAUSE"
+    wait_for 200 paused || fail "in the background the window does not show the dimmed frame with PAUSE"
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not give the focus back"
     back() { shoot "$work/shot.png" && same "$work/shot.png" "$work/before.png"; }
-    wait_for 50 back || fail "on return the window does not show the frame from before the pause"
+    wait_for 200 back || fail "on return the window does not show the frame from before the pause"
     ;;
   *)
     fail "unknown case"

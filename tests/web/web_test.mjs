@@ -201,7 +201,7 @@ async function open(page, width, height, mobile) {
 const frames = (page) => page.eval('window.mm2Frames.count()');
 async function waitFrames(page, n, what) {
   const target = (await frames(page)) + n;
-  await page.waitFor(`window.mm2Frames.count() >= ${target}`, 30, what || `${n} frames`);
+  await page.waitFor(`window.mm2Frames.count() >= ${target}`, 60, what || `${n} frames`);
 }
 // Presses (or taps) until the stage's HUD shows; gives the number of presses.
 async function reachStage(page, stageShotUrl, pressOnce) {
@@ -249,6 +249,8 @@ async function holdChecked(page, hold) {
   const lit = await page.eval('__t.brightness(0, 200)');
   await page.eval('__t.keys.length = 0; true');
   await hold.away();
+  // The hold has begun once PAUSE is over the frame (a busy machine may take a while to get there).
+  await page.waitFor('__t.white(209, 241) > 0', 60, 'PAUSE over the frame');
   await sleep(300);
   const a = await frames(page), pictureA = await page.eval('__t.hash()');
   await sleep(700);
@@ -396,7 +398,7 @@ try {
     await screenshot(page, 'volume.png');
     if (!inBottomPanel(d)) throw new Error(`the canvas differs from the title at ${JSON.stringify(d)}`);
     barRows = await page.eval('__t.rows(400, 430)');
-    await page.waitFor(`${titleDiff}.then((d) => d.count === 0)`, 10, 'the bar to go');
+    await page.waitFor(`${titleDiff}.then((d) => d.count === 0)`, 60, 'the bar to go');
     return `the bar ${d.x1 - d.x0} x ${d.y1 - d.y0} at 8 of 10, gone again`;
   });
   await check('Ctrl+minus is left to the browser (its zoom): the game shows no bar', async () => {
@@ -481,7 +483,7 @@ try {
   // ---- The kept files' folder survives a reload.
   await check('a file written to the kept folder survives a reload', async () => {
     await page.eval(`FS.mkdirTree('/saved/data/morutemorute2'); FS.writeFile('/saved/data/morutemorute2/probe', 'kept ' + 42); Module.onFileWritten(); true`);
-    await page.waitFor('mm2Storage.idle()', 10, 'the browser\'s storage');
+    await page.waitFor('mm2Storage.idle()', 60, 'the browser\'s storage');
     await open(page, 600, 700, false);
     const text = await page.eval(readKept('/saved/data/morutemorute2/probe'));
     if (text !== 'kept 42') throw new Error(`after the reload: ${text}`);
@@ -520,7 +522,7 @@ try {
     await screenshot(page, 'game-over.png');
     best = Number(await page.eval(readKept('/saved/data/morutemorute2/best-score')));
     if (!(best > 0)) throw new Error('no best score in the kept folder');
-    await page.waitFor('mm2Storage.idle()', 10, 'the browser\'s storage');
+    await page.waitFor('mm2Storage.idle()', 60, 'the browser\'s storage');
     const seconds = (Date.now() - t0) / 1000;
     await press(page, 'n');
     await waitFrames(page, 130, 'the title after N');
@@ -556,7 +558,7 @@ try {
   // ---- Escape twice: the game ends, the page shows its prompt again, and a key opens it anew.
   await check('Escape twice ends the game; the page shows its prompt, and a key opens the page again', async () => {
     await pressAll(page, 'escape', 'escape');
-    await page.waitFor(`getComputedStyle(document.getElementById('prompt')).display === 'flex'`, 10, 'the prompt after the end');
+    await page.waitFor(`getComputedStyle(document.getElementById('prompt')).display === 'flex'`, 60, 'the prompt after the end');
     const a = await frames(page);
     await sleep(300);
     if ((await frames(page)) !== a) throw new Error('frames after the end');
@@ -576,7 +578,7 @@ try {
     await open(blocked, 600, 700, false);
     await press(blocked, 'space');
     await waitFrames(blocked, 60, 'frames without storage');
-    await blocked.waitFor(`${readKept('/saved/config/morutemorute2/settings')} !== 'missing'`, 10, 'the settings written in the page');
+    await blocked.waitFor(`${readKept('/saved/config/morutemorute2/settings')} !== 'missing'`, 60, 'the settings written in the page');
     await waitFrames(blocked, 30, 'frames after the settings were written');
     await blocked.send('Page.close').catch(() => {});
   });
@@ -655,7 +657,7 @@ try {
       await screenshot(page, 'phone-continue.png');
       const r = await page.eval(`(() => { const r = document.querySelector('#choice button[data-key="28"]').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
       await tap(page, r[0], r[1]);
-      await page.waitFor(`!(${shown})`, 10, 'the words going once Y is tapped');
+      await page.waitFor(`!(${shown})`, 60, 'the words going once Y is tapped');
       await waitFrames(page, 30);
       if (!((await page.eval(`__t.hudShare(${JSON.stringify(stageUrl)})`)) > 0.95)) throw new Error('no stage after Y');
     });

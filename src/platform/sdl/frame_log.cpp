@@ -3,9 +3,12 @@
 // thread's CPU time never meet the game's names.
 #include "platform/sdl/frame_log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -17,7 +20,15 @@
 namespace {
 
 std::FILE* file = nullptr;
+std::string path;
 long long flips = 0;
+
+// The log cannot be written: one line saying why, and no more tries (the game goes on).
+void GiveUp(int error) {
+  std::fprintf(stderr, "MM2_FRAME_LOG: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+  if (file != nullptr) std::fclose(file);
+  file = nullptr;
+}
 
 // Both clocks in whole microseconds: the line is written from integers, with no floating-point
 // formatting in the frames it measures.
@@ -61,16 +72,22 @@ namespace frame_log {
 
 void Open() {
   Close();
-  const char* path = std::getenv("MM2_FRAME_LOG");
-  if (path == nullptr || *path == '\0') return;
-  file = std::fopen(path, "w");
+  const char* named = std::getenv("MM2_FRAME_LOG");
+  if (named == nullptr || *named == '\0') return;
+  path = named;
+  file = std::fopen(named, "w");
   if (file == nullptr) {
-    std::fprintf(stderr, "MM2_FRAME_LOG: cannot write %s\n", path);
+    GiveUp(errno);
     return;
   }
-  // Written in large blocks: the log must cost the frames it measures next to nothing.
+  // Written in large blocks: the log must cost the frames it measures next to nothing. The header
+  // goes out at once, so that a file that takes nothing (a full disk) is known from the start.
   std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   std::fputs("# flip time_ms thread_cpu_ms shown\n", file);
+  if (std::fflush(file) != 0) {
+    GiveUp(errno);
+    return;
+  }
   flips = 0;
 }
 
@@ -84,11 +101,24 @@ void Flip(bool shown) {
   *at++ = ' ';
   *at++ = shown ? '1' : '0';
   *at++ = '\n';
-  std::fwrite(line, 1, static_cast<size_t>(at - line), file);
+  const size_t length = static_cast<size_t>(at - line);
+  if (std::fwrite(line, 1, length, file) != length) GiveUp(errno);  // a block of lines that would not go out
 }
 
 void Close() {
-  if (file != nullptr) std::fclose(file);
+  if (file == nullptr) return;
+  errno = 0;
+  const bool failed = std::ferror(file) != 0 || std::fflush(file) != 0;
+  const int error = errno;
+  if (failed) {
+    GiveUp(error != 0 ? error : EIO);
+    return;
+  }
+  if (std::fclose(file) != 0) {
+    file = nullptr;
+    GiveUp(errno);
+    return;
+  }
   file = nullptr;
 }
 

@@ -32,6 +32,7 @@
 #include "platform/sdl/browser.h"
 #include "platform/sdl/comforts.h"
 #include "platform/sdl/display_check.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/input.h"
 
@@ -560,11 +561,18 @@ int SDLCALL OnEventTakenIn(void*, SDL_Event* e) {
   return 0;
 }
 
+// SIGHUP or SIGQUIT came: the game ends as when its window is closed (SDL does the same with
+// SIGINT and SIGTERM, through a quit event).
+void NoteEndSignals() {
+  if (end_signals::Arrived()) closed = true;
+}
+
 void PumpEvents() {
   sdl_input::BeginPump();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   ShowResized();
+  NoteEndSignals();
 }
 
 // One line on standard error, under the window's caption: why the game cannot start or goes on no
@@ -667,6 +675,8 @@ int PlatformInit() {
   kept = comforts::WindowStart{};
 #endif
   const bool fullscreen = !windowed || kept.fullscreen;
+  // From before its window shows, the game has things to put away before it ends.
+  end_signals::Watch();
   // Under X11 the window is made hidden, and shown once it is marked fullscreen when it should be
   // (the window manager then takes it in that state); elsewhere SDL makes it fullscreen itself.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -678,6 +688,7 @@ int PlatformInit() {
                             flags);
   if (window == nullptr) {
     Complain(std::string("no window can be opened: ") + SDL_GetError());
+    end_signals::Stop();
     SDL_Quit();
     return -1;
   }
@@ -714,6 +725,7 @@ int PlatformInit() {
 
 int PlatformEnd() {
   if (!started) return -1;
+  end_signals::Stop();
   bestScore.Check();
   bestScore.Stop();
   comforts::End();
@@ -786,6 +798,7 @@ int ProcessMessage() {
         } while (SDL_PollEvent(&e));
         ShowResized();
       }
+      NoteEndSignals();
       comforts::Tick();
     }
     EndPause();
