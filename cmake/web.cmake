@@ -32,9 +32,10 @@ set(MM2_WEB_GAME_LINK_OPTIONS ${MM2_WEB_COMMON_LINK_OPTIONS}
   -lidbfs.js)
 # Asyncify changes every function from which a wait may be reached, calls through pointers
 # included (the scene chain calls its scenes from a table), except the libraries' own: SDL never
-# sleeps in a browser here (the backend turns its waits off), and the decoders never wait.
+# sleeps in a browser here (the backend turns its waits off), and the decoders never wait (only the
+# names the game links: a pattern that matches nothing is warned about).
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify-never-waits.json
-  "[\"SDL_*\", \"Emscripten_*\", \"EMSCRIPTEN_*\", \"IMG_*\", \"png_*\", \"inflate*\", \"deflate*\", "
+  "[\"SDL_*\", \"Emscripten_*\", \"EMSCRIPTEN_*\", \"png_*\", \"inflate*\", "
   "\"Mix_*\", \"_Mix_*\", \"music_*\", \"drmp3*\", \"DRMP3_*\", \"stb_vorbis*\", \"OGG_*\", \"WAV_*\"]\n")
 set(MM2_WEB_ASYNCIFY_OPTIONS -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/asyncify-never-waits.json)

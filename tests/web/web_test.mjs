@@ -44,6 +44,7 @@ function median(values) {
 const KEYS = {
   z: { key: 'z', code: 'KeyZ', windowsVirtualKeyCode: 90, text: 'z' },
   n: { key: 'n', code: 'KeyN', windowsVirtualKeyCode: 78, text: 'n' },
+  y: { key: 'y', code: 'KeyY', windowsVirtualKeyCode: 89, text: 'y' },
   p: { key: 'p', code: 'KeyP', windowsVirtualKeyCode: 80, text: 'p' },
   space: { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
   left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
@@ -502,23 +503,36 @@ try {
     await waitFrames(page, 130, 'the title');
     await reachStage(page, stageUrl, () => press(page, 'z'));
     await keyDown(page, 'z');
-    // The score's second digit on (x 80 on): white there in two looks a moment apart (the stars
-    // that pass over the HUD move on in between).
-    const digits = `__t.whiteMask(32, 48, 80, 160)`;
+    // The score's second digit on: its cell (x 80 to 88 of the HUD's row) the same in three looks
+    // a moment apart, with a digit's share of white. Stars and the round enemies that pass over the
+    // HUD have white in them too, but they move on between looks.
+    const digits = `__t.whiteMask(32, 48, 80, 88)`;
     const deadline = Date.now() + 90000;
+    const offered = `getComputedStyle(document.getElementById('choice')).display === 'flex'`;
     for (;;) {
-      const first = await page.eval(digits);
-      await sleep(300);
-      const second = await page.eval(digits);
-      if ([...first].filter((c, i) => c === '1' && second[i] === '1').length > 20) break;
+      // Lost before a point (the first wave can get through): Y plays on, the shot held again.
+      if (await page.eval(offered)) {
+        await keyUp(page, 'z');
+        await press(page, 'y');
+        await page.waitFor(`!(${offered})`, 60, 'the offer going once Y is pressed');
+        await keyDown(page, 'z');
+        continue;
+      }
+      const looks = [];
+      for (let i = 0; i < 3; ++i) {
+        if (i > 0) await sleep(300);
+        looks.push(await page.eval(digits));
+      }
+      const lit = looks[0].split('1').length - 1;
+      if (lit >= 6 && looks.every((l) => l === looks[0]) && !(await page.eval(offered))) break;
       if (Date.now() > deadline) {
         await screenshot(page, 'no-points.png');
         throw new Error('no points on the HUD after 90 s with the shot held (see no-points.png)');
       }
     }
+    await screenshot(page, 'points.png');
     await keyUp(page, 'z');
-    await page.waitFor(`getComputedStyle(document.getElementById('choice')).display === 'flex'`, 150,
-                       'the continue offer (the ship left alone until it is lost)');
+    await page.waitFor(offered, 150, 'the continue offer (the ship left alone until it is lost)');
     await screenshot(page, 'game-over.png');
     best = Number(await page.eval(readKept('/saved/data/morutemorute2/best-score')));
     if (!(best > 0)) throw new Error('no best score in the kept folder');
