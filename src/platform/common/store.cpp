@@ -43,6 +43,7 @@ std::string FolderOf(const std::string& path) {
 #ifdef _WIN32
 
 constexpr char kSeparator = '\\';
+constexpr int kRenameRetryMs = 10;  // between tries of a rename onto a file held open
 
 std::wstring Wide(const std::string& utf8) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -131,10 +132,19 @@ bool WriteAndRename(const std::string& temporary, const std::string& path, const
     ok = false;
     *why = std::strerror(errno);
   }
-  if (ok && MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    ok = false;
-    *why = SystemError();
+  // A file another program (or a game's read of it, which takes no lock) holds open cannot be
+  // replaced for that moment: the rename is tried again for a while before it counts as failed.
+  for (int tries = 0; ok; ++tries) {
+    if (MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || tries * kRenameRetryMs >= kLockWaitMs) {
+      ok = false;
+      *why = SystemError();
+      break;
+    }
+    Sleep(kRenameRetryMs);
   }
   if (!ok) DeleteFileW(Wide(temporary).c_str());
   return ok;
