@@ -50,6 +50,7 @@ set(MM2_PLATFORM_COMMON_SOURCES
   ${MM2_PLATFORM_DIR}/common/trig.cpp
   ${MM2_PLATFORM_DIR}/render/frame.cpp
   ${MM2_PLATFORM_DIR}/render/png_reader.cpp
+  ${MM2_PLATFORM_DIR}/render/png_writer.cpp
   ${MM2_PLATFORM_DIR}/render/present.cpp
   ${MM2_PLATFORM_DIR}/render/render.cpp
   ${MM2_PLATFORM_DIR}/render/text.cpp)

@@ -5,7 +5,7 @@
 #    browser its control back and carry on where they were.
 #  - morutemorute2-sim and trig_check: the runner and the trigonometry check for node, reading and
 #    writing the working directory's real files.
-# The libraries are static, so SDL2_image's own (libpng, zlib) are linked too, by their files: emcc
+# The libraries are static, so libpng and zlib (the image store's) are linked by their files: emcc
 # would take -lSDL2_mixer and the like for its own downloadable versions.
 # (With the libraries' headers alone, scripts/web-build --compile-only, there are none: nothing is
 # linked then.)

@@ -487,6 +487,14 @@ TEST_F(RenderTest, AScreenshotLoadsBackAsTheSamePixels) {
   DrawLine(0, 0, 384, 0, MakeColor(1, 2, 3), 1);
   std::vector<uint32_t> before(harness::Framebuffer(), harness::Framebuffer() + kScreenWidth * kScreenHeight);
   ASSERT_TRUE(harness::SaveFramebufferPng(dir_ + "/shot.png"));
+  // Another reader sees the same colours: an 8-bit RGB picture, red first.
+  SDL_Surface* theirs = IMG_Load((dir_ + "/shot.png").c_str());
+  ASSERT_NE(theirs, nullptr) << IMG_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(theirs, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(theirs);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(static_cast<const uint32_t*>(rgb->pixels)[5], 0x010203u);  // the line along the top
+  SDL_FreeSurface(rgb);
   ClearScreen();
   int img = LoadImage(GamePath("shot.png").c_str(), 0);
   ASSERT_NE(img, -1);

@@ -3,7 +3,6 @@
 #include "platform/render/render.h"
 
 #include <SDL.h>
-#include <SDL_image.h>  // saving the framebuffer
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "platform/common/paths.h"
 #include "platform/platform.h"
 #include "platform/render/png_reader.h"
+#include "platform/render/png_writer.h"
 #include "platform/render/render_internal.h"
 
 namespace render {
@@ -353,12 +353,7 @@ const uint32_t* Pixels() {
 
 bool SavePng(const char* hostFile) {
   EnsureReady();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(Pixels()), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-  if (surface == nullptr) return false;
-  bool ok = IMG_SavePNG(surface, hostFile) == 0;
-  SDL_FreeSurface(surface);
-  return ok;
+  return png_writer::SaveRgb(Pixels(), kScreenWidth, kScreenHeight, hostFile);
 }
 
 void SetObserver(const Observer& observer) { S().observer = observer; }
