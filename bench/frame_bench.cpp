@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "audio/lzs.h"
+#include "platform/common/limiter.h"
 #include "stage_kit/stage_frame.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage2/stage2.h"
@@ -180,6 +183,32 @@ void BM_UnpackTitleMusic(benchmark::State& state) {
   state.counters["ratio_vs_memcpy"] = unpackNs / copyNs;
 }
 BENCHMARK(BM_UnpackTitleMusic)->Unit(benchmark::kMillisecond);
+
+// The final mix's limiter over one frame's worth of sound (44100 / 60 sample frames), as the title
+// music gives it: a half-level mix that never comes near the ceiling, and one that often passes it.
+void BM_LimiterFrameOfSound(benchmark::State& state) {
+  constexpr int kFrames = 735;
+  const double peak = state.range(0) != 0 ? 20000.0 : 6000.0;
+  std::vector<int16_t> music(2 * 44100);
+  for (size_t i = 0; i < music.size() / 2; ++i) {
+    const double t = static_cast<double>(i) / 44100.0;
+    music[2 * i] = static_cast<int16_t>(peak * std::sin(2 * 3.14159265 * 220.0 * t));
+    music[2 * i + 1] = static_cast<int16_t>(peak * std::sin(2 * 3.14159265 * 331.0 * t));
+  }
+  sound::Limiter limiter(44100);
+  std::vector<int16_t> block(2 * kFrames);
+  size_t at = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (at + block.size() > music.size()) at = 0;
+    std::memcpy(block.data(), music.data() + at, block.size() * sizeof(int16_t));
+    at += block.size();
+    state.ResumeTiming();
+    limiter.Process(block.data(), kFrames);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_LimiterFrameOfSound)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Time from the stage routine's call to the end of its first frame: the loading of every picture
 // and sound. Wall time, and the process's CPU time (steadier on a busy machine).

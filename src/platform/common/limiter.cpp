@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace sound {
@@ -24,7 +25,32 @@ int16_t RoundToSample(double x) {
   return static_cast<int16_t>(std::clamp(whole, -32768LL, 32767LL));
 }
 
+// The loudest half-level sample that, doubled, stays at or under the ceiling.
+constexpr int kLoudestQuiet = static_cast<int>(Limiter::kCeiling / Limiter::kGain);
+static_assert(2 * kLoudestQuiet <= Limiter::kCeiling && 2 * (kLoudestQuiet + 1) > Limiter::kCeiling);
+// A gain this near full changes no doubled sample (at most 2^17 from zero) by half a step, so each
+// rounds back to itself. The recovery comes to within 2^-40 or so of full and stops there.
+constexpr double kAsGoodAsFull = 1.0 - 1.0 / (1 << 20);
+static_assert((Limiter::kLookahead & (Limiter::kLookahead - 1)) == 0, "the delay line wraps by a mask");
+
 }  // namespace
+
+int Limiter::PassQuiet(int16_t* stereo, int first, int frames) {
+  int i = first;
+  for (; i < frames; ++i) {
+    int16_t* s = stereo + 2 * i;
+    if (std::abs(s[0]) > kLoudestQuiet || std::abs(s[1]) > kLoudestQuiet) break;
+    double* out = delayed_[at_];
+    const auto left = static_cast<int16_t>(out[0]), right = static_cast<int16_t>(out[1]);  // whole numbers
+    out[0] = s[0] * kGain;
+    out[1] = s[1] * kGain;
+    s[0] = left;
+    s[1] = right;
+    at_ = (at_ + 1) & (kLookahead - 1);
+  }
+  frame_ += static_cast<uint64_t>(i - first);
+  return i;
+}
 
 Limiter::Limiter(int sampleRate) : release_(1.0 - std::exp(-1000.0 / (kReleaseMs * sampleRate))) { Reset(); }
 
@@ -43,6 +69,10 @@ void Limiter::Reset() {
 void Limiter::Process(int16_t* stereo, int frames) {
   constexpr unsigned kMask = kNeedRing - 1;
   for (int i = 0; i < frames; ++i, ++frame_) {
+    if (steady_ > kLookahead && gain_ >= kAsGoodAsFull) {
+      i = PassQuiet(stereo, i, frames);
+      if (i == frames) break;
+    }
     int16_t* s = stereo + 2 * i;
     const double left = s[0] * kGain, right = s[1] * kGain;
     const double peak = std::max(std::fabs(left), std::fabs(right));

@@ -46,6 +46,10 @@ class Limiter {
   // Frames in a row that needed no limiting and left the gain where it was. Past kLookahead of
   // them, a frame that needs no limiting changes nothing but the delay line: it is only delayed.
   int steady_ = 0;
+
+  // Passes on the frames from `first` that come out exactly as they went in, doubled and delayed:
+  // quiet ones while the gain is back at full. Gives the first frame that is not such a frame.
+  int PassQuiet(int16_t* stereo, int first, int frames);
 };
 
 }  // namespace sound
