@@ -38,6 +38,7 @@ add_custom_command(
 
 # ---- Shared by both backends ---------------------------------------------------------------------
 set(MM2_PLATFORM_COMMON_SOURCES
+  ${MM2_PLATFORM_DIR}/common/background_writes.cpp
   ${MM2_PLATFORM_DIR}/common/best_score.cpp
   ${MM2_PLATFORM_DIR}/common/common.cpp
   ${MM2_PLATFORM_DIR}/common/game_files.cpp
@@ -57,6 +58,10 @@ set(MM2_PLATFORM_COMMON_SOURCES
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
 target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
+if(NOT EMSCRIPTEN)  # the browser build has no threads: its files are written at once
+  find_package(Threads REQUIRED)
+  target_link_libraries(platform_common PUBLIC Threads::Threads)
+endif()
 if(TARGET PkgConfig::MM2_LIBPNG)
   target_link_libraries(platform_common PUBLIC PkgConfig::MM2_LIBPNG)
 endif()

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/common/background_writes.h"
 #include "platform/common/best_score.h"
 #include "platform/common/settings.h"
 #include "platform/common/store.h"
@@ -194,7 +197,64 @@ TEST_F(StoreTest, AWriteGivesUpOnALockHeldForSeconds) {
   EXPECT_EQ(ReadFile(file), "1\n");
   EXPECT_EQ(store::Update(file.string(), 16, WriteText("2\n"), &why), store::Write::Written);
 }
+
+// A game whose best-score file is locked by another plays on: the rise is written on the file
+// writer's thread, once the lock is let go, and Check never waits for it.
+TEST_F(StoreTest, ABestScoreWaitingForALockHoldsUpNoFrame) {
+  const fs::path file = dir_ / "best-score";
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  best_score::Keeper keeper;
+  int best = 0;
+  keeper.Start(file.string(), &best, best_score::Keeper::Writes::InBackground);
+  best = 700;
+  keeper.Check();  // written at once, this would wait out the lock and fail
+  EXPECT_FALSE(fs::exists(file));
+  close(folder);
+  background_writes::Finish();
+  EXPECT_EQ(ReadFile(file), "700\n");
+}
 #endif
+
+// The file writer runs the newest waiting job of each kind, in turn, off the caller's thread.
+TEST(FileWriter, KeepsOnlyTheNewestWaitingJobOfEachKind) {
+  std::mutex m;
+  std::condition_variable changed;
+  bool started = false, go = false;
+  std::vector<int> ran;
+  auto note = [&](int n) {
+    std::lock_guard<std::mutex> lock(m);
+    ran.push_back(n);
+  };
+  using background_writes::Slot;
+  background_writes::Post(Slot::BestScore, [&] {
+    std::unique_lock<std::mutex> lock(m);
+    started = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return go; });
+    ran.push_back(1);
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    changed.wait(lock, [&] { return started; });
+  }
+  // The first is running (and waits for us): these wait, and the older score is dropped.
+  background_writes::Post(Slot::BestScore, [&] { note(2); });
+  background_writes::Post(Slot::Settings, [&] { note(10); });
+  background_writes::Post(Slot::BestScore, [&] { note(3); });
+  {
+    std::lock_guard<std::mutex> lock(m);
+    go = true;
+    changed.notify_all();
+  }
+  background_writes::Finish();
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 10}));
+  // After Finish the writer starts again when needed.
+  background_writes::Post(Slot::Settings, [&] { note(11); });
+  background_writes::Finish();
+  EXPECT_EQ(ran.back(), 11);
+}
 
 // ---- The runner's --best-score: stage 2 with one energy left ends in a game over within 500
 // frames, which raises the best score to the score of 5000.

@@ -2,7 +2,9 @@
 #include "platform/common/best_score.h"
 
 #include <cstdio>
+#include <utility>
 
+#include "platform/common/background_writes.h"
 #include "platform/common/store.h"
 
 namespace best_score {
@@ -24,11 +26,12 @@ bool Parse(const std::string& text, int* score) {
 
 std::string Format(int score) { return std::to_string(score) + "\n"; }
 
-void Keeper::Start(const std::string& path, int* score) {
+void Keeper::Start(const std::string& path, int* score, Writes writes) {
   path_ = path;
   score_ = nullptr;
   kept_ = 0;
-  complained_ = false;
+  writes_ = writes;
+  complained_ = std::make_shared<std::atomic<bool>>(false);
   if (path.empty() || score == nullptr) return;
   std::string text, why;
   const store::Read state = store::ReadFile(path, kMostBytes, &text, &why);
@@ -49,21 +52,27 @@ void Keeper::Start(const std::string& path, int* score) {
 void Keeper::Keep() {
   const int score = *score_;
   kept_ = score;  // tried once per rise, whatever comes of it
-  std::string why;
-  const store::Write result = store::Update(
-      path_, kMostBytes,
-      [score](store::Read state, const std::string& current, std::string* next) {
-        int there = 0;
-        if (state == store::Read::Ok && Parse(current, &there) && there >= score) return false;
-        *next = Format(score);
-        return true;
-      },
-      &why);
-  if (result == store::Write::Failed && !complained_) {
-    complained_ = true;
-    std::fprintf(stderr, "morutemorute2: the best score cannot be kept in %s (%s); the game plays on\n", path_.c_str(),
-                 why.c_str());
-    std::fflush(stderr);
+  auto write = [path = path_, score, complained = complained_] {
+    std::string why;
+    const store::Write result = store::Update(
+        path, kMostBytes,
+        [score](store::Read state, const std::string& current, std::string* next) {
+          int there = 0;
+          if (state == store::Read::Ok && Parse(current, &there) && there >= score) return false;
+          *next = Format(score);
+          return true;
+        },
+        &why);
+    if (result == store::Write::Failed && !complained->exchange(true)) {
+      std::fprintf(stderr, "morutemorute2: the best score cannot be kept in %s (%s); the game plays on\n",
+                   path.c_str(), why.c_str());
+      std::fflush(stderr);
+    }
+  };
+  if (writes_ == Writes::InBackground) {
+    background_writes::Post(background_writes::Slot::BestScore, std::move(write));
+  } else {
+    write();
   }
 }
 

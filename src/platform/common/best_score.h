@@ -3,6 +3,8 @@
 // headless one only when the runner is given a file).
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace best_score {
@@ -20,8 +22,11 @@ class Keeper {
  public:
   // Reads the file into *score (0 when the file is missing; 0 and one line on standard error when
   // it cannot be read or holds no score, and it is replaced at the next rise) and from now on
-  // watches *score. An empty path: nothing is read or watched.
-  void Start(const std::string& path, int* score);
+  // watches *score. An empty path: nothing is read or watched. In the background, each rise is
+  // written on the file writer's thread (background_writes; its Finish waits for the last one),
+  // otherwise at once, before Check returns.
+  enum class Writes { AtOnce, InBackground };
+  void Start(const std::string& path, int* score, Writes writes = Writes::AtOnce);
   // Writes *score when it has risen since the last look. A file holding a higher score (another
   // game's, written meanwhile) is left as it is. The first write that fails gives one line on
   // standard error; the game plays on.
@@ -35,7 +40,9 @@ class Keeper {
   std::string path_;
   int* score_ = nullptr;
   int kept_ = 0;
-  bool complained_ = false;
+  Writes writes_ = Writes::AtOnce;
+  // Whether a write has failed and said so; shared with writes still waiting to run.
+  std::shared_ptr<std::atomic<bool>> complained_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace best_score

@@ -3,10 +3,13 @@
 #include "platform/sdl/comforts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/common/background_writes.h"
 #include "platform/common/settings.h"
 #include "platform/common/sound.h"
 #include "platform/common/store.h"
@@ -56,7 +59,8 @@ struct State {
   bool fileMissing = false;  // the first start: written even with nothing changed
   bool changed = false;
   Uint32 changedAt = 0;
-  bool complained = false;  // about a failed write, once
+  // Whether a write has failed and said so (once a run); shared with a write still waiting to run.
+  std::shared_ptr<std::atomic<bool>> complained = std::make_shared<std::atomic<bool>>(false);
 
   Hold hold = Hold::None;
   Uint32 volumeShownAt = 0;
@@ -92,28 +96,29 @@ void Changed() {
   s.changedAt = SDL_GetTicks();
 }
 
+// The settings as they are now, written on the file writer's thread. Taken as kept from here on:
+// a write that fails says so once, and the game plays on.
 void WriteSettings() {
   State& s = S();
   s.changed = false;
   if (s.file.empty()) return;
-  const settings::Settings next = s.current;
-  std::string why;
-  const store::Write result = store::Update(
-      s.file, settings::kMostBytes,
-      [&next](store::Read, const std::string&, std::string* text) {
-        *text = settings::Format(next);
-        return true;
-      },
-      &why);
-  if (result == store::Write::Written) {
-    s.kept = next;
-    s.fileMissing = false;
-  } else if (!s.complained) {
-    s.complained = true;
-    std::fprintf(stderr, "morutemorute2: the settings cannot be kept in %s (%s); the game plays on\n", s.file.c_str(),
-                 why.c_str());
-    std::fflush(stderr);
-  }
+  s.kept = s.current;
+  s.fileMissing = false;
+  background_writes::Post(background_writes::Slot::Settings, [file = s.file, next = s.current, complained = s.complained] {
+    std::string why;
+    const store::Write result = store::Update(
+        file, settings::kMostBytes,
+        [&next](store::Read, const std::string&, std::string* text) {
+          *text = settings::Format(next);
+          return true;
+        },
+        &why);
+    if (result != store::Write::Written && !complained->exchange(true)) {
+      std::fprintf(stderr, "morutemorute2: the settings cannot be kept in %s (%s); the game plays on\n",
+                   file.c_str(), why.c_str());
+      std::fflush(stderr);
+    }
+  });
 }
 
 void ShowVolume() {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/background_writes.h"
 #include "platform/common/best_score.h"
 #include "platform/common/game_files.h"
 #include "platform/common/sound.h"
@@ -729,6 +730,7 @@ int PlatformEnd() {
   bestScore.Check();
   bestScore.Stop();
   comforts::End();
+  background_writes::Finish();  // the last score and settings are on disk before the game ends
   frame_log::Close();
   sound::Shutdown();
   sdl_input::Close();
@@ -837,7 +839,7 @@ long long GetWallSeconds() { return static_cast<long long>(std::time(nullptr)); 
 void KeepBestScore(int* best) {
   const std::string file = store::FileIn(store::Kind::Data, "best-score");
   if (file.empty()) Complain("no home folder: the best score is not kept");
-  bestScore.Start(file, best);
+  bestScore.Start(file, best, best_score::Keeper::Writes::InBackground);
 }
 
 // ---- Message box ---------------------------------------------------------------------------
