@@ -210,7 +210,8 @@ bool PictureBehindNextSize(SDL_Window* window, const uint32_t* pixels, int pitch
   if (initImage(&image) == 0) return false;
   SDL_Rect all{0, 0, width, height}, sent{};
   if (!SDL_IntersectRect(&lit, &all, &sent)) sent = SDL_Rect{0, 0, 0, 0};
-  const Pixmap picture = createPixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height), 24);
+  const Pixmap picture =
+      createPixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height), 24);
   XGCValues black{};  // foreground 0: black in a 0x00RRGGBB visual
   GC gc = createGc(x.display, picture, GCForeground, &black);
   // Black made by the server, and only the rest sent.

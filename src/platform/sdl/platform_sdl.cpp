@@ -337,7 +337,8 @@ void SendWhole(SDL_Surface* surface) {
   const bool covers = SDL_IntersectRect(&old, &edge, &covered) && covered.w == old.w && covered.h == old.h;
   // While a picture is behind, the window lets go of its pixels on any change of size: what the
   // server shows around the picture is right only at the size the picture behind was made for.
-  const bool aroundRight = pictureBehind ? surface->w == behindWidth && surface->h == behindHeight : blackBehind && covers;
+  const bool aroundRight =
+      pictureBehind ? surface->w == behindWidth && surface->h == behindHeight : blackBehind && covers;
   NoteSentAll(surface);
   const SDL_Rect all{0, 0, surface->w, surface->h};
   if (aroundRight && SDL_IntersectRect(&edge, &all, &covered)) {
@@ -490,7 +491,8 @@ void PaintWindowAside(SDL_Surface* surface) {
   if (small) {
     BlitWhole(surface, render::Pixels(), shrunk);
   } else {
-    render::CopyAll(render::Target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h}, at);
+    const render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    render::CopyAll(target, at);
   }
   if (playPanelAt.w > 0) PutPanel(surface, comforts::PlayPanel(PictureIn(surface)));
 }
