@@ -45,14 +45,13 @@ bool BlackBehindWindow(SDL_Window* window);
 // SDL is not told: its own idea of the window stays windowed.
 bool AskFullscreen(SDL_Window* window, bool fullscreen);
 
-// Where the window system allows it (X11), for a change of size the game asks for itself (fullscreen
-// or back): the picture as it is to look at the new size (0x00RRGGBB words, pitch in bytes) becomes
-// the window's background, and the window lets go of what it shows whenever it changes size (the
-// picture is black outside `lit`, which alone need be sent). The X
-// server then paints the whole window from that picture the moment the window manager gives it the
-// new size, before the game has had time to show anything there (the window would show black
-// meanwhile, or the old picture in its middle). Gives false where nothing changed. Kept until
-// PictureBehindDone.
+// Where the window system allows it (X11), for a change of size the game asks for itself
+// (fullscreen or back): the picture as it is to look at the new size (0x00RRGGBB words, pitch in
+// bytes; black outside `lit`, which alone is sent) becomes the window's background, and the window
+// lets go of what it shows whenever it changes size. The X server then paints the whole window
+// from that picture the moment the window manager gives it the new size, before the game has had
+// time to show anything there (the window would show black meanwhile, or the old picture in its
+// middle). Gives false where nothing changed. Kept until PictureBehindDone.
 bool PictureBehindNextSize(SDL_Window* window, const uint32_t* pixels, int pitch, int width, int height,
                            const SDL_Rect& lit);
 // The game has shown its own picture at the new size (or the size did not come): the window's
