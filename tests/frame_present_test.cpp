@@ -317,4 +317,34 @@ TEST_F(PresentTest, TheWindowGetsTheFrameScaledAndClippedAndOnlyWhatChanged) {
   }
 }
 
+// A picture made aside for another window size holds all of the frame at that size, and the
+// window itself still gets what changed since it was last shown.
+TEST_F(PresentTest, TheFrameCopiedAsideIsWholeAndTheWindowStillGetsWhatChanged) {
+  const struct {
+    int w, h, asideW, asideH;
+  } cases[] = {{385, 450, 1280, 1024}, {1280, 1024, 385, 450}, {800, 920, 300, 200}, {400, 460, 1160, 1400}};
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h) + " aside " + std::to_string(c.asideW) +
+                             "x" + std::to_string(c.asideH);
+    Window w(c.w, c.h);
+    const render::Placement p = render::PlaceInWindow(c.w, c.h);
+    ClearScreen();
+    DrawImage(150, 100, picture_, 1);
+    DrawText(20, 30, "Score　120", kWhite, 0);
+    render::EndFrame();
+    render::Area area{};
+    ASSERT_TRUE(render::CopyChanged(w.target(), p, true, &area)) << name;
+
+    ClearScreen();
+    DrawImage(150, 100, picture_, 1);
+    DrawText(20, 30, "Score　130", kWhite, 0);
+    render::EndFrame();
+    Window aside(c.asideW, c.asideH);
+    const render::Placement asideAt = render::PlaceInWindow(c.asideW, c.asideH);
+    render::CopyAll(aside.target(), asideAt);
+    ExpectShows(aside, asideAt, name + ", aside");
+    ExpectCopiesOnlyInsideItsArea(w, p, name + ", the window after");
+  }
+}
+
 }  // namespace

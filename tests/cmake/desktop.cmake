@@ -27,6 +27,13 @@ if(TARGET platform_sdl)
     add_executable(switch_sampler ${MM2_DESKTOP_DIR}/switch_sampler.cpp)
     target_link_libraries(switch_sampler PRIVATE PkgConfig::MM2_X11 Threads::Threads)
     set_target_properties(switch_sampler PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    # Fullscreen and back as the player sees them, sample by sample (tests/e2e/window.sh).
+    if(TARGET morutemorute2)
+      add_test(NAME e2e.window.fullscreen-seen
+        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../e2e/window.sh
+                $<TARGET_FILE:morutemorute2> ${CMAKE_BINARY_DIR} fullscreen-seen)
+      set_tests_properties(e2e.window.fullscreen-seen PROPERTIES TIMEOUT 300 LABELS e2e)
+    endif()
   endif()
 endif()
 

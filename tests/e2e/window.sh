@@ -8,6 +8,10 @@
 #               shows the whole picture scaled down to 256 x 300, centred, a one-pixel edge beside it
 #   fullscreen  (with a window manager) F11 fills the 1280 x 1024 screen with the picture at twice
 #               its size, centred; Alt+Enter gives back the 385 x 450 window
+#   fullscreen-seen  (with a window manager) F11 there and back, three times, looked at every 10 ms
+#               (switch_sampler, from the build folder): from the moment the window has its new
+#               size it shows the picture as that size wants it, never black, an old picture or the
+#               old size in a corner
 #   pause       while another window has the focus the picture is dimmed with "PAUSE" and the
 #               controls over it; on return the same picture as before
 #
@@ -18,7 +22,7 @@ set -uo pipefail
 . "$(dirname "$0")/xlib.sh"
 game_args "$@"
 
-if [ "$case_name" = "fullscreen" ]; then
+if [ "$case_name" = "fullscreen" ] || [ "$case_name" = "fullscreen-seen" ]; then
   e2e_start_x 1280x1024 wm
 else
   e2e_start_x 1280x1024
@@ -109,6 +113,29 @@ case "$case_name" in
     wait_for 200 back || fail "back in the window the picture differs"
     xdotool key alt+KP_Enter
     wait_for 200 geometry_is 1280x1024 || fail "Alt+Enter on the keypad did not make the window fill the screen"
+    ;;
+  fullscreen-seen)
+    sampler="$build/switch_sampler"
+    [ -x "$sampler" ] || fail "no switch_sampler in $build"
+    xdotool windowactivate --sync "$window" 2>/dev/null || fail "could not activate the window"
+    for round in 1 2 3; do
+      for way in "to fullscreen" "back from fullscreen"; do
+        # Three seconds of looks (the window manager answers in some milliseconds, on a busy
+        # machine later); the window has settled at its new size by their end.
+        "$sampler" "$window" 3000 key:F11 >"$work/samples" 2>"$work/sampler.err" ||
+          fail "switch_sampler: $(cat "$work/sampler.err")"
+        # From the first look at the new size: how many showed black, or anything but the picture
+        # (a look the sampler could not take, "none", says nothing of the picture).
+        read -r moved black other < <(awk '
+          $1 == "start" { w0 = $4; h0 = $5 }
+          $1 == "sample" { if (!moved && ($5 != w0 || $6 != h0)) moved = 1
+            if (moved && $7 == "black") black++; if (moved && $7 == "other") other++ }
+          END { printf "%d %d %d\n", moved, black, other }' "$work/samples")
+        [ "$moved" = 1 ] || fail "F11 $way (round $round): the window did not change its size"
+        [ "$black" = 0 ] || fail "F11 $way (round $round): $black looks at the new size found the window black"
+        [ "$other" = 0 ] || fail "F11 $way (round $round): $other looks at the new size found another picture"
+      done
+    done
     ;;
   pause)
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "could not focus the window"

@@ -121,4 +121,11 @@ bool CopyChanged(const Target& target, Placement p, bool all, Area* written) {
   return true;
 }
 
+void CopyAll(const Target& target, Placement p) {
+  const uint32_t* frame = Pixels();
+  const Visible v = VisiblePart(target, p);
+  if (v.col0 >= v.col1) return;
+  for (int row = v.row0; row < v.row1; ++row) CopySpan(target, p, frame, row, v.col0, v.col1, false);
+}
+
 }  // namespace render

@@ -42,4 +42,9 @@ struct Target {
 // and the target's area that was written.
 bool CopyChanged(const Target& target, Placement p, bool all, Area* written);
 
+// Copies all of the framebuffer into the target at the placement, clipped to the target, for a
+// picture made aside from the window (the window as it will be at another size). What is recorded
+// as changed since the window was last shown stays as it is.
+void CopyAll(const Target& target, Placement p);
+
 }  // namespace render

@@ -134,10 +134,12 @@ void WatchForLoss(SDL_Window* window, void (*onLost)()) {
   setIo(OnIoError);
 }
 
-bool BlackBehindWindow(SDL_Window* window) {
-  X11Window x;
-  if (!OnX11(window, &x)) return false;
-  using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
+namespace {
+
+using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
+
+// A black background, and the picture kept centred when the window changes size.
+bool SetBlackBehind(const X11Window& x) {
   using BlackPixelOf = unsigned long (*)(Display*, int);
   using DefaultScreenOf = int (*)(Display*);
   auto change = reinterpret_cast<ChangeAttributes>(dlsym(x.lib, "XChangeWindowAttributes"));
@@ -149,6 +151,87 @@ bool BlackBehindWindow(SDL_Window* window) {
   attributes.bit_gravity = CenterGravity;
   change(x.display, x.window, CWBackPixel | CWBitGravity, &attributes);
   return true;
+}
+
+}  // namespace
+
+bool BlackBehindWindow(SDL_Window* window) {
+  X11Window x;
+  return OnX11(window, &x) && SetBlackBehind(x);
+}
+
+bool PictureBehindNextSize(SDL_Window* window, const uint32_t* pixels, int pitch, int width, int height,
+                           const SDL_Rect& lit) {
+  X11Window x;
+  if (width <= 0 || height <= 0 || !OnX11(window, &x)) return false;
+  using GetAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  using CreatePixmap = Pixmap (*)(Display*, Drawable, unsigned, unsigned, unsigned);
+  using FreePixmap = int (*)(Display*, Pixmap);
+  using CreateGc = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
+  using FreeGc = int (*)(Display*, GC);
+  using FillRectangle = int (*)(Display*, Drawable, GC, int, int, unsigned, unsigned);
+  using InitImage = Status (*)(XImage*);
+  using PutImage = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+  auto getAttributes = reinterpret_cast<GetAttributes>(dlsym(x.lib, "XGetWindowAttributes"));
+  auto createPixmap = reinterpret_cast<CreatePixmap>(dlsym(x.lib, "XCreatePixmap"));
+  auto freePixmap = reinterpret_cast<FreePixmap>(dlsym(x.lib, "XFreePixmap"));
+  auto createGc = reinterpret_cast<CreateGc>(dlsym(x.lib, "XCreateGC"));
+  auto freeGc = reinterpret_cast<FreeGc>(dlsym(x.lib, "XFreeGC"));
+  auto fill = reinterpret_cast<FillRectangle>(dlsym(x.lib, "XFillRectangle"));
+  auto initImage = reinterpret_cast<InitImage>(dlsym(x.lib, "XInitImage"));
+  auto putImage = reinterpret_cast<PutImage>(dlsym(x.lib, "XPutImage"));
+  auto change = reinterpret_cast<ChangeAttributes>(dlsym(x.lib, "XChangeWindowAttributes"));
+  if (getAttributes == nullptr || createPixmap == nullptr || freePixmap == nullptr || createGc == nullptr ||
+      freeGc == nullptr || fill == nullptr || initImage == nullptr || putImage == nullptr || change == nullptr) {
+    return false;
+  }
+  // The words go as they are: only to a window whose pixels are 0x00RRGGBB in 24 bits.
+  XWindowAttributes kind{};
+  if (getAttributes(x.display, x.window, &kind) == 0 || kind.depth != 24 || kind.visual == nullptr ||
+      kind.visual->red_mask != 0xFF0000 || kind.visual->green_mask != 0xFF00 ||
+      kind.visual->blue_mask != 0xFF) {
+    return false;
+  }
+  XImage image{};
+  image.width = width;
+  image.height = height;
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
+  image.byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = image.byte_order;
+  image.bitmap_pad = 32;
+  image.depth = 24;
+  image.bytes_per_line = pitch;
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000;
+  image.green_mask = 0xFF00;
+  image.blue_mask = 0xFF;
+  if (initImage(&image) == 0) return false;
+  SDL_Rect all{0, 0, width, height}, sent{};
+  if (!SDL_IntersectRect(&lit, &all, &sent)) sent = SDL_Rect{0, 0, 0, 0};
+  const Pixmap picture =
+      createPixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height), 24);
+  XGCValues black{};  // foreground 0: black in a 0x00RRGGBB visual
+  GC gc = createGc(x.display, picture, GCForeground, &black);
+  // Black made by the server, and only the rest sent.
+  fill(x.display, picture, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (sent.w > 0 && sent.h > 0) {
+    putImage(x.display, picture, gc, &image, sent.x, sent.y, sent.x, sent.y, static_cast<unsigned>(sent.w),
+             static_cast<unsigned>(sent.h));
+  }
+  freeGc(x.display, gc);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = picture;
+  attributes.bit_gravity = ForgetGravity;  // a new size is painted all from the background
+  change(x.display, x.window, CWBackPixmap | CWBitGravity, &attributes);
+  freePixmap(x.display, picture);  // the server keeps it while it is the background
+  return true;
+}
+
+void PictureBehindDone(SDL_Window* window) {
+  X11Window x;
+  if (OnX11(window, &x)) SetBlackBehind(x);
 }
 
 namespace {
@@ -277,6 +360,8 @@ bool AskFullscreen(SDL_Window* window, bool fullscreen) {
 
 void WatchForLoss(SDL_Window*, void (*)()) {}
 bool BlackBehindWindow(SDL_Window*) { return false; }
+bool PictureBehindNextSize(SDL_Window*, const uint32_t*, int, int, int, const SDL_Rect&) { return false; }
+void PictureBehindDone(SDL_Window*) {}
 bool CanAskFullscreen(SDL_Window*) { return false; }
 Connection ConnectionOf(SDL_Window*) { return Connection{}; }
 bool AskFullscreen(SDL_Window*, bool) { return false; }

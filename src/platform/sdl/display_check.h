@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace sdl_display {
@@ -43,6 +44,20 @@ bool BlackBehindWindow(SDL_Window* window);
 // Before the window is shown, the fullscreen state goes with the window when the manager takes it.
 // SDL is not told: its own idea of the window stays windowed.
 bool AskFullscreen(SDL_Window* window, bool fullscreen);
+
+// Where the window system allows it (X11), for a change of size the game asks for itself
+// (fullscreen or back): the picture as it is to look at the new size (0x00RRGGBB words, pitch in
+// bytes; black outside `lit`, which alone is sent) becomes the window's background, and the window
+// lets go of what it shows whenever it changes size. The X server then paints the whole window
+// from that picture the moment the window manager gives it the new size, before the game has had
+// time to show anything there (the window would show black meanwhile, or the old picture in its
+// middle). Gives false where nothing changed. Kept until PictureBehindDone.
+bool PictureBehindNextSize(SDL_Window* window, const uint32_t* pixels, int pitch, int width, int height,
+                           const SDL_Rect& lit);
+// The game has shown its own picture at the new size (or the size did not come): the window's
+// background is black again and keeps the picture centred on a change of size (as after
+// BlackBehindWindow), and the picture behind is let go.
+void PictureBehindDone(SDL_Window* window);
 
 // Whether AskFullscreen can be used for this window.
 bool CanAskFullscreen(SDL_Window* window);

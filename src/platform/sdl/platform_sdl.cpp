@@ -64,6 +64,24 @@ bool exposed = false;  // the display lost some of the window's picture in this 
 // whether the window is fullscreen, as last asked. Elsewhere SDL's own flag says it.
 bool askingManager = false;
 bool fullscreenAsked = false;
+// The window's size before it went fullscreen, which it has again on the way back.
+int windowedWidth = 0, windowedHeight = 0;
+// A change of size the game asks for (X11): until the game shows its own picture at that size,
+// the X server holds the picture as it is to look there, behind the window, and paints the new
+// size from it at once. Let go after a while if that size does not come.
+bool pictureBehind = false;
+int behindWidth = 0, behindHeight = 0;
+Uint64 behindSince = 0;
+constexpr double kPictureBehindMs = 1000.0;
+// The player's switch to fullscreen or back (X11), carried out after a flip, so that the picture
+// made ahead for the new size takes its milliseconds from the frame's wait rather than before its
+// drawing. -1: none waiting; else 1 fullscreen, 0 not. And the wish that the picture behind the
+// window was made for (-1: none, or a switch already asked).
+int fullscreenWanted = -1;
+int behindForWanted = -1;
+// A flip came since the game last looked at its messages (a game that looks at them without
+// flipping, as while it loads, has the switch carried out there).
+bool flippedSinceMessages = false;
 
 // What the window's pixels show: the surface the last frame went into (SDL makes a new one when
 // the window changes size) and where the frame sits in it.
@@ -219,16 +237,21 @@ void FinishFrameWait() {
   if (waitPending) BeginFrameAt(nextFrameAt);
 }
 
-// Puts a whole 385 x 450 picture into the window's surface at its place, converted and scaled by
-// SDL, and sends all of it: for windows of another pixel format, windows smaller than the frame,
-// and the pause picture.
-bool ShowWhole(SDL_Surface* surface, const uint32_t* pixels, const render::Area& to) {
+// Puts a whole 385 x 450 picture into a surface at its place, converted and scaled by SDL: for
+// windows of another pixel format, windows smaller than the frame, and the pause picture.
+bool BlitWhole(SDL_Surface* surface, const uint32_t* pixels, const render::Area& to) {
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), kScreenWidth, kScreenHeight,
                                                           32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (frame == nullptr) return false;
   SDL_Rect rect{to.x, to.y, to.w, to.h};
   SDL_BlitScaled(frame, nullptr, surface, &rect);
   SDL_FreeSurface(frame);
+  return true;
+}
+
+// The same into the window's surface, and all of it sent.
+bool ShowWhole(SDL_Surface* surface, const uint32_t* pixels, const render::Area& to) {
+  if (!BlitWhole(surface, pixels, to)) return false;
   SDL_UpdateWindowSurface(window);
   return true;
 }
@@ -286,18 +309,40 @@ void NoteSentAll(const SDL_Surface* surface) {
   sentHeight = surface->h;
 }
 
+// The game's own picture went whole into the window: once at the size that was asked for, the
+// picture behind the window has done its part.
+void DropPictureBehind() {
+  if (!pictureBehind) return;
+  pictureBehind = false;
+  if (!displayLost) sdl_display::PictureBehindDone(window);
+}
+
+void NoteShownWhole(const SDL_Surface* surface) {
+  if (pictureBehind && surface->w == behindWidth && surface->h == behindHeight) DropPictureBehind();
+}
+
+// The size asked for did not come (the window manager said no, or changed its mind).
+void DropLatePictureBehind() {
+  if (pictureBehind && SDL_GetPerformanceCounter() - behindSince > CounterTicks(kPictureBehindMs)) DropPictureBehind();
+}
+
 // Sends the whole picture to the display: where the window system keeps the old picture centred
 // on black (blackBehind), only the new picture and its edge, when they cover the old one where it
-// now is; else all of the window.
+// now is; where the X server painted all of the window from the picture made ahead for this size,
+// only the new picture and its edge too; else all of the window.
 void SendWhole(SDL_Surface* surface) {
   const SDL_Rect edge = PictureWithEdge(surface);
   const SDL_Rect old{sentEdge.x + (surface->w - sentWidth) / 2, sentEdge.y + (surface->h - sentHeight) / 2, sentEdge.w,
                      sentEdge.h};
   SDL_Rect covered{};
   const bool covers = SDL_IntersectRect(&old, &edge, &covered) && covered.w == old.w && covered.h == old.h;
+  // While a picture is behind, the window lets go of its pixels on any change of size: what the
+  // server shows around the picture is right only at the size the picture behind was made for.
+  const bool aroundRight =
+      pictureBehind ? surface->w == behindWidth && surface->h == behindHeight : blackBehind && covers;
   NoteSentAll(surface);
   const SDL_Rect all{0, 0, surface->w, surface->h};
-  if (blackBehind && covers && SDL_IntersectRect(&edge, &all, &covered)) {
+  if (aroundRight && SDL_IntersectRect(&edge, &all, &covered)) {
     SDL_UpdateWindowSurfaceRects(window, &covered, 1);
   } else {
     SDL_UpdateWindowSurface(window);
@@ -341,19 +386,30 @@ bool Present(bool force) {
   if (small || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
     // A window of another pixel format, or smaller than the frame: SDL converts the whole frame.
     NoteSentAll(surface);
-    return ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
+    const bool shown = ShowWhole(surface, render::Pixels(), WholeFrameArea(surface, at));
+    if (shown) NoteShownWhole(surface);
+    return shown;
   }
   render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
   render::Area written{};
   const bool changed = render::CopyChanged(target, at, force, &written);
   if (force) {
     SendWhole(surface);
+    NoteShownWhole(surface);
     return true;
   }
   if (!changed) return false;
   SDL_Rect rect{written.x, written.y, written.w, written.h};
   SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   return true;
+}
+
+// The pause picture with the hold's panel, and around it, into a surface of the window's size.
+void PaintPause(SDL_Surface* surface) {
+  ClearAround(surface);
+  const comforts::Picture picture = PictureIn(surface);
+  BlitWhole(surface, pausePicture.data(), picture.area);
+  PutPanel(surface, comforts::HoldPanel(picture));
 }
 
 // The frame dimmed with "PAUSE" over it and the hold's panel under it, into the window (the
@@ -368,19 +424,11 @@ void ShowPause() {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
   surfaceRenewed = false;
-  ClearAround(surface);
-  const comforts::Picture picture = PictureIn(surface);
-  SDL_Rect rect{picture.area.x, picture.area.y, picture.area.w, picture.area.h};
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pausePicture.data(), kScreenWidth, kScreenHeight, 32,
-                                                          kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-  if (frame != nullptr) {
-    SDL_BlitScaled(frame, nullptr, surface, &rect);
-    SDL_FreeSurface(frame);
-  }
-  PutPanel(surface, comforts::HoldPanel(picture));
+  PaintPause(surface);
   shownHold = comforts::CurrentHold();
   SDL_UpdateWindowSurface(window);
   NoteSentAll(surface);
+  NoteShownWhole(surface);
   shownOn = nullptr;  // the window's pixels no longer hold the frame
 }
 
@@ -425,25 +473,119 @@ void Repaint() {
 }
 
 bool IsFullscreen() {
-  if (askingManager) return fullscreenAsked;
+  if (askingManager) return fullscreenWanted >= 0 ? fullscreenWanted == 1 : fullscreenAsked;
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-// Fullscreen on or off. Under an X11 window manager the manager is asked directly, and the game
-// goes on at once: the window keeps its picture until the manager has changed its size, which
-// comes as any resize does (see AskFullscreen).
-void SetFullscreen(bool full) {
-  if (askingManager && sdl_display::AskFullscreen(window, full)) {
-    fullscreenAsked = full;
+// What the window shows, as it would show it at the size of the given surface (a surface aside
+// from the window's): the picture of the pause, or the frame with the panel over it, and the bars
+// and edge around them.
+void PaintWindowAside(SDL_Surface* surface) {
+  if (pauseShown) {
+    PaintPause(surface);
     return;
+  }
+  const render::Placement at = render::PlaceInWindow(surface->w, surface->h);
+  render::Area shrunk{};
+  const bool small = render::ShrinkToWindow(surface->w, surface->h, &shrunk);
+  if (small || !render::CoversWindow(at, surface->w, surface->h)) ClearAround(surface);
+  if (small) {
+    BlitWhole(surface, render::Pixels(), shrunk);
+  } else {
+    const render::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    render::CopyAll(target, at);
+  }
+  if (playPanelAt.w > 0) PutPanel(surface, comforts::PlayPanel(PictureIn(surface)));
+}
+
+// Before the game asks the window manager for a new size: the window as it is to look at that
+// size goes behind the window (X11), so that the new size shows it at once rather than black.
+// False when it did not (not X11, the size unknown or the window's own).
+bool PutPictureBehind(int width, int height) {
+  if (!blackBehind || !shownAny || displayLost || width <= 0 || height <= 0) return false;
+  int nowWidth = 0, nowHeight = 0;
+  SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+  if (nowWidth == width && nowHeight == height) return false;
+  SDL_Surface* aside = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (aside == nullptr) return false;
+  PaintWindowAside(aside);
+  // Black all round the picture and its edge (see ClearAround).
+  const bool put = sdl_display::PictureBehindNextSize(window, static_cast<const uint32_t*>(aside->pixels),
+                                                      aside->pitch, width, height, PictureWithEdge(aside));
+  SDL_FreeSurface(aside);
+  if (put) {
+    pictureBehind = true;
+    behindWidth = width;
+    behindHeight = height;
+    behindSince = SDL_GetPerformanceCounter();
+  }
+  return put;
+}
+
+// The picture at the size the window will have fullscreen (the screen it is on) or back from it
+// (its size before), behind the window (X11).
+bool PutPictureBehindSwitch(bool full) {
+  if (!askingManager) return false;
+  if (!full) return PutPictureBehind(windowedWidth, windowedHeight);
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return false;
+  return PutPictureBehind(screen.w, screen.h);
+}
+
+// Fullscreen on or off, asked at once. Under an X11 window manager the manager is asked directly,
+// and the game goes on at once: the window keeps its picture until the manager has changed its
+// size, which comes as any resize does (see AskFullscreen), and the X server shows a picture made
+// ahead at the new size from then until the game has shown its own there (see PutPictureBehind).
+void AskSwitch(bool full) {
+  if (askingManager) {
+    if (full && !fullscreenAsked) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    if (sdl_display::AskFullscreen(window, full)) {
+      fullscreenAsked = full;
+      return;
+    }
+    DropPictureBehind();
   }
   SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void SetFullscreen(bool full) {
+  fullscreenWanted = -1;
+  behindForWanted = -1;
+  PutPictureBehindSwitch(full);
+  AskSwitch(full);
+}
+
 void ToggleFullscreen() {
-  const bool full = IsFullscreen();
-  SetFullscreen(!full);
-  comforts::WindowChanged(!full, 0, 0);
+  const bool full = !IsFullscreen();
+  if (askingManager) {
+    fullscreenWanted = full ? 1 : 0;  // see SwitchAsWanted
+  } else {
+    SetFullscreen(full);
+  }
+  comforts::WindowChanged(full, 0, 0);
+}
+
+// The player's switch, if one waits: after a flip, while the game waits, or at the next look at
+// the messages when no flip came between. First the picture at the new size goes behind the
+// window; the window manager is asked at the next call, so that the picture at the new size that
+// the game makes when the size comes falls in another frame's wait than the one made ahead.
+void SwitchAsWanted() {
+  if (fullscreenWanted < 0) return;
+  // The switch asked before is still on its way: this one once the window has its new size (or
+  // the wait for it is over).
+  if (pictureBehind && behindForWanted < 0) return;
+  const bool full = fullscreenWanted == 1;
+  if (full == fullscreenAsked) {
+    if (behindForWanted >= 0) DropPictureBehind();  // made for a switch the player took back
+    fullscreenWanted = behindForWanted = -1;
+    return;
+  }
+  if (behindForWanted != fullscreenWanted) {
+    behindForWanted = fullscreenWanted;
+    if (PutPictureBehindSwitch(full)) return;
+  }
+  fullscreenWanted = behindForWanted = -1;
+  AskSwitch(full);
 }
 
 // The window's new size, kept for the next start when it is an ordinary window's.
@@ -573,6 +715,7 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   ShowResized();
+  DropLatePictureBehind();
   NoteEndSignals();
 }
 
@@ -599,6 +742,7 @@ void DestroyWindow() {
   shownOn = nullptr;
   shownAny = false;
   pauseShown = false;
+  pictureBehind = false;
 }
 
 }  // namespace
@@ -695,6 +839,9 @@ int PlatformInit() {
   }
   askingManager = sdl_display::CanAskFullscreen(window);
   fullscreenAsked = false;
+  fullscreenWanted = behindForWanted = -1;
+  pictureBehind = false;
+  windowedWidth = windowedHeight = 0;
   if (x11) {
     if (fullscreen) SetFullscreen(true);
     SDL_ShowWindow(window);
@@ -761,6 +908,8 @@ int FlipScreen() {
   sound::FrameShown();
   bestScore.Check();
   comforts::Tick();
+  SwitchAsWanted();
+  flippedSinceMessages = true;
   if (frameBegun) {
     waitPending = true;
     nextFrameAt = frameStart + CounterTicks(kRefreshMs);
@@ -774,6 +923,8 @@ int FlipScreen() {
 
 int ProcessMessage() {
   if (!started || closed) return -1;
+  if (!flippedSinceMessages) SwitchAsWanted();
+  flippedSinceMessages = false;
   FinishFrameWait();
   PumpEvents();
   if ((inactive || hidden || comforts::Holding()) && !closed) {
@@ -781,6 +932,7 @@ int ProcessMessage() {
     // they are.
     sound::Pause(true);
     ShowPause();
+    SwitchAsWanted();
     while ((inactive || hidden || comforts::Holding()) && !closed) {
       SDL_Event e;
 #ifdef __EMSCRIPTEN__
@@ -801,6 +953,8 @@ int ProcessMessage() {
         ShowResized();
       }
       NoteEndSignals();
+      SwitchAsWanted();
+      DropLatePictureBehind();
       comforts::Tick();
     }
     EndPause();
@@ -815,6 +969,7 @@ int WaitMs(int ms) {
   const long long start = ElapsedMs();
   for (;;) {
     PumpEvents();
+    SwitchAsWanted();
     if (closed) return -1;
     if (ElapsedMs() - start >= ms) return 0;
     Nap(1);
