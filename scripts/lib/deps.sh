@@ -85,7 +85,7 @@ download() {
       echo "$dir"
       return 0
     fi
-    log "$pkg $ver: not downloadable, trying an older version"
+    if [ -n "$only" ]; then log "$pkg $ver: not downloadable"; else log "$pkg $ver: not downloadable, trying an older version"; fi
     rm -rf "$dir"
   done < <(if [ -n "$only" ]; then echo "$only"; else source_versions "$pkg"; fi)
   log "no source package $pkg${only:+ $only} could be downloaded: is deb-src enabled for the Debian archive?"
