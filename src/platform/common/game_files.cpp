@@ -120,8 +120,10 @@ std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes, std::string
   return OpenRegularFile(InFolder(hostPath), bytes, whyNot);
 }
 
-bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out, std::string* whyNot) {
+bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out, std::string* whyNot,
+                std::FILE** stillOpen) {
   out.clear();
+  if (stillOpen != nullptr) *stillOpen = nullptr;
   uint64_t size = 0;
   std::FILE* f = OpenRegular(hostPath, &size, whyNot);
   if (f == nullptr) return false;
@@ -141,7 +143,11 @@ bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uin
   const bool readError = std::ferror(f) != 0;
   const int readErrno = errno;
   const bool ok = !readError && data.size() <= mostBytes;
-  std::fclose(f);
+  if (ok && stillOpen != nullptr) {
+    *stillOpen = f;
+  } else {
+    std::fclose(f);
+  }
   if (ok) {
     out.swap(data);
   } else {
