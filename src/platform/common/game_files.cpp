@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -154,6 +158,13 @@ bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uin
     Why(whyNot, readError ? std::string("cannot be read: ") + std::strerror(readErrno) : PastTheCap(mostBytes));
   }
   return ok;
+}
+
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // A fixed threshold (glibc's own starting value) also stops glibc from raising it.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void Skipped(const std::string& hostPath, const std::string& reason) {

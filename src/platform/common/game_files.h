@@ -36,6 +36,12 @@ inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& o
   return ReadCapped(hostPath, MostBytes(kind), out, whyNot, stillOpen);
 }
 
+// Large blocks (a file image read to be checked, an unpacked sound, a decoded picture: a megabyte
+// or so, and most of them only while something loads) go back to the system as soon as they are
+// freed. glibc's allocator would otherwise, after the first such block is freed, keep the later
+// ones in its heap, resident, for the next allocation. Called by each backend as it starts.
+void ReturnLargeBlocksWhenFreed();
+
 // The one line on standard error for a game file that a load leaves out: "DATA/jiki.png: skipped:
 // not a PNG picture". Every load that gives no handle for its file says so once, in plain words,
 // whatever the reason; no decoder's own text reaches the terminal.
