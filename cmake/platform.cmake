@@ -57,6 +57,9 @@ set(MM2_PLATFORM_COMMON_SOURCES
   ${MM2_PLATFORM_DIR}/render/text.cpp)
 add_library(platform_common STATIC ${MM2_PLATFORM_COMMON_SOURCES} ${MM2_FONT_CPP})
 target_include_directories(platform_common PUBLIC ${MM2_PLATFORM_DIR}/..)
+if(TARGET mm2_static_mixer)
+  target_link_libraries(platform_common PUBLIC mm2_static_mixer)
+endif()
 target_link_libraries(platform_common PUBLIC PkgConfig::SDL2)
 if(NOT EMSCRIPTEN)  # the browser build has no threads: its files are written at once
   find_package(Threads REQUIRED)

@@ -328,11 +328,11 @@ TEST_F(SoundStoreTest, LoadsOfOneFileShareTheDecodeWhileEitherLives) {
   EXPECT_NE(sound::DecodedSamples(a, nullptr), sound::DecodedSamples(b, nullptr));
 }
 
-// Music: anything longer than an effect keeps only its file image and is decoded while it plays.
-// Twelve seconds of 4000 Hz mono make a small stand-in for a track.
+// Music: anything longer than an effect is decoded while it plays, from its file (or from the file
+// image it was loaded from). Twelve seconds of 4000 Hz mono make a small stand-in for a track.
 constexpr int kTrackSamples = 12 * 4000;
 
-TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileImageAndShortOnesAreDecodedWhole) {
+TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileAndShortOnesAreDecodedWhole) {
   const std::vector<uint8_t> trackFile = MakeWav(kTrackSamples, 4000);
   int track = LoadSound(WriteGameFile("track.wav", trackFile).c_str(), 3, -1);
   int effect = LoadSound(WriteGameFile("effect.wav", MakeWav(22050)).c_str(), 3, -1);
@@ -341,12 +341,23 @@ TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileImageAndShortOnesAreDecodedW
   unsigned bytes = 1;
   EXPECT_EQ(sound::DecodedSamples(track, &bytes), nullptr);
   EXPECT_EQ(bytes, 0u);
-  const void* image = sound::StreamedImage(track, &bytes);
-  ASSERT_NE(image, nullptr);
-  ASSERT_EQ(bytes, trackFile.size());  // the file as it is, not 12 s of decoded samples
-  EXPECT_EQ(std::memcmp(image, trackFile.data(), bytes), 0);
+  bool fromFile = false;
+  ASSERT_NE(sound::StreamedTrack(track, &bytes, &fromFile), nullptr);
+#ifndef __EMSCRIPTEN__
+  EXPECT_TRUE(fromFile);                                  // read from the file while it plays:
+  EXPECT_EQ(sound::StreamedImage(track, nullptr), nullptr);  // no image of it held
+#endif
+  EXPECT_EQ(bytes, trackFile.size());  // the file as it is, not 12 s of decoded samples
+  size_t effectSamples = 0;
+  size_t musicFiles = 0;
+  sound::BytesHeld(&effectSamples, &musicFiles);
+  EXPECT_EQ(musicFiles, fromFile ? 0u : trackFile.size());
+  EXPECT_EQ(PlaySound(track, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 1);
+  StopSound(track);
   EXPECT_NE(sound::DecodedSamples(effect, nullptr), nullptr);
   EXPECT_EQ(sound::StreamedImage(effect, nullptr), nullptr);
+  EXPECT_EQ(sound::StreamedTrack(effect, nullptr, nullptr), nullptr);
 
   // From memory, the store streams from its own copy: the caller's buffer may go at once.
   std::vector<uint8_t> inMemory = trackFile;
@@ -356,7 +367,10 @@ TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileImageAndShortOnesAreDecodedW
   inMemory.clear();
   inMemory.shrink_to_fit();
   ASSERT_NE(sound::StreamedImage(fromMemory, &bytes), nullptr);
+  ASSERT_EQ(bytes, trackFile.size());
   EXPECT_EQ(std::memcmp(sound::StreamedImage(fromMemory, nullptr), trackFile.data(), bytes), 0);
+  EXPECT_NE(sound::StreamedTrack(fromMemory, nullptr, &fromFile), nullptr);
+  EXPECT_FALSE(fromFile);
   EXPECT_EQ(PlaySound(fromMemory, kPlayLoop, 1), 0);
   EXPECT_EQ(sound::PlayingBuffers(fromMemory), 1);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
@@ -376,11 +390,12 @@ TEST_F(SoundStoreTest, MusicPlaysLoopedOrOnceStopsAndIsFreedWithItsLastHandle) {
   EXPECT_EQ(sound::PlayingBuffers(track), 1);  // one stream, however many play buffers it asked for
 
   // A retried stage loads its music again before it deletes the old handle: the new handle shares
-  // the file image, and deleting the old one neither frees it nor stops what the new one plays.
+  // the stream, and deleting the old one neither frees it nor stops what the new one plays.
   StopSound(track);
   int again = LoadSound(path.c_str(), 3, -1);
   ASSERT_GE(again, 0);
-  EXPECT_EQ(sound::StreamedImage(again, nullptr), sound::StreamedImage(track, nullptr));
+  ASSERT_NE(sound::StreamedTrack(again, nullptr, nullptr), nullptr);
+  EXPECT_EQ(sound::StreamedTrack(again, nullptr, nullptr), sound::StreamedTrack(track, nullptr, nullptr));
   EXPECT_EQ(PlaySound(again, kPlayLoop, 1), 0);
   EXPECT_EQ(StopSound(track), 0);  // no longer the handle on the stream: leaves it alone
   EXPECT_EQ(DeleteSound(track), 0);
@@ -389,7 +404,7 @@ TEST_F(SoundStoreTest, MusicPlaysLoopedOrOnceStopsAndIsFreedWithItsLastHandle) {
   EXPECT_EQ(DeleteSound(again), 0);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(PlaySound(again, kPlayLoop, 1), -1);
-  EXPECT_EQ(sound::StreamedImage(again, nullptr), nullptr);
+  EXPECT_EQ(sound::StreamedTrack(again, nullptr, nullptr), nullptr);
   EXPECT_EQ(sound::TracksCutShort(), 0);
 
   // The game never starts music over music; the store counts it when something does.
@@ -505,8 +520,12 @@ TEST_F(SoundStoreTest, TheGamesMusicStreamsAndItsEffectsAreDecoded) {
     int h = LoadSound(music, 3, -1);
     ASSERT_GE(h, 0) << music;
     unsigned bytes = 0;
-    EXPECT_NE(sound::StreamedImage(h, &bytes), nullptr) << music;
+    bool fromFile = false;
+    EXPECT_NE(sound::StreamedTrack(h, &bytes, &fromFile), nullptr) << music;
     EXPECT_LT(bytes, 2u << 20) << music;  // about a megabyte of MP3, not ten of samples
+#ifndef __EMSCRIPTEN__
+    EXPECT_TRUE(fromFile) << music;
+#endif
     EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);
     EXPECT_EQ(sound::PlayingBuffers(h), 1);
     StopSound(h);
@@ -517,6 +536,115 @@ TEST_F(SoundStoreTest, TheGamesMusicStreamsAndItsEffectsAreDecoded) {
     ASSERT_GE(h, 0) << effect;
     EXPECT_NE(sound::DecodedSamples(h, nullptr), nullptr) << effect;
   }
+}
+
+// A tagged MP3 track streams from its file without its tags: exactly the bytes of its frames.
+TEST_F(SoundStoreTest, ATaggedTrackStreamsOnlyTheFramesOfItsFile) {
+  const std::vector<uint8_t> frames = bad_files::ReadBytes(fs::path(MM2_BUILD_DIR) / "MUSIC" / "d.mp3");
+  if (frames.empty()) GTEST_SKIP() << "MUSIC/d.mp3 has not been built";
+  std::vector<uint8_t> tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};  // an ID3v2.4 tag of 20 bytes
+  tagged.insert(tagged.end(), 20, 0);
+  tagged.insert(tagged.end(), frames.begin(), frames.end());
+  std::vector<uint8_t> endTag(128, 0);  // ID3v1
+  std::memcpy(endTag.data(), "TAG", 3);
+  tagged.insert(tagged.end(), endTag.begin(), endTag.end());
+  int track = LoadSound(WriteGameFile("tagged.mp3", tagged).c_str(), 1, -1);
+  ASSERT_GE(track, 0);
+  unsigned bytes = 0;
+  bool fromFile = false;
+  ASSERT_NE(sound::StreamedTrack(track, &bytes, &fromFile), nullptr);
+  EXPECT_EQ(bytes, frames.size());
+  EXPECT_EQ(PlaySound(track, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(track), 1);
+}
+
+// A track's file that is deleted, replaced, cut short or written over while the track plays only
+// gives the stream other bytes or none: it plays on, plays noise or ends, and the store goes on
+// working. Each case waits until the stream has read on past the change (three seconds further:
+// the mixer reads a WAV track a second at a time) or has ended.
+TEST_F(SoundStoreTest, ATrackWhoseFileChangesWhileItPlaysPlaysOnOrEnds) {
+  struct Case {
+    const char* name;
+    void (*change)(const fs::path& file, const std::vector<uint8_t>& other);
+    bool endsOnLinux;
+  };
+  const Case cases[] = {
+      {"deleted", [](const fs::path& file, const std::vector<uint8_t>&) {
+         std::error_code ec;
+         fs::remove(file, ec);  // Windows keeps a file that is open
+       },
+       false},
+      {"replaced by another file", [](const fs::path& file, const std::vector<uint8_t>& other) {
+         const fs::path next = file.string() + ".new";
+         std::FILE* f = std::fopen(next.string().c_str(), "wb");
+         if (f == nullptr) return;
+         std::fwrite(other.data(), 1, other.size(), f);
+         std::fclose(f);
+         std::error_code ec;
+         fs::rename(next, file, ec);
+       },
+       false},
+      {"cut to nothing", [](const fs::path& file, const std::vector<uint8_t>&) {
+         std::error_code ec;
+         fs::resize_file(file, 0, ec);
+       },
+       true},
+      {"cut to its header", [](const fs::path& file, const std::vector<uint8_t>&) {
+         std::error_code ec;
+         fs::resize_file(file, 44, ec);
+       },
+       true},
+      {"written over with noise", [](const fs::path& file, const std::vector<uint8_t>&) {
+         std::vector<uint8_t> noise(200000);
+         std::mt19937 rng(7);
+         for (uint8_t& b : noise) b = static_cast<uint8_t>(rng());
+         std::FILE* f = std::fopen(file.string().c_str(), "r+b");  // the same file, not a new one
+         if (f == nullptr) return;
+         std::fwrite(noise.data(), 1, noise.size(), f);
+         std::fclose(f);
+       },
+       false},
+      {"grown", [](const fs::path& file, const std::vector<uint8_t>& other) {
+         std::FILE* f = std::fopen(file.string().c_str(), "ab");
+         if (f == nullptr) return;
+         std::fwrite(other.data(), 1, other.size(), f);
+         std::fclose(f);
+       },
+       false},
+  };
+  const std::vector<uint8_t> other = MakeWav(kTrackSamples, 8000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("changing-") + std::to_string(&c - cases) + ".wav";
+    const std::string path = WriteGameFile(name, MakeWav(kTrackSamples, 4000));
+    int track = LoadSound(path.c_str(), 1, -1);
+    ASSERT_GE(track, 0);
+    ASSERT_EQ(PlaySound(track, kPlayLoop, 1), 0);
+    const double before = Mix_GetMusicPosition(nullptr);
+    c.change(dir_ / "MUSIC" / name, other);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool readOn = false;
+    while (std::chrono::steady_clock::now() < limit) {
+      if (Mix_PlayingMusic() == 0) break;
+      if (Mix_GetMusicPosition(nullptr) >= before + 3.0) {
+        readOn = true;
+        break;
+      }
+      SDL_Delay(1);
+    }
+    EXPECT_TRUE(readOn || Mix_PlayingMusic() == 0) << "neither played on nor ended";
+#ifdef __linux__
+    // The stream reads the file itself: cut short, it ends where the file now does.
+    EXPECT_EQ(readOn, !c.endsOnLinux);
+#endif
+    StopSound(track);
+    EXPECT_EQ(DeleteSound(track), 0);
+  }
+  // The store still loads and plays tracks.
+  int next = LoadSound(WriteGameFile("next.wav", MakeWav(kTrackSamples, 4000)).c_str(), 1, -1);
+  ASSERT_GE(next, 0);
+  EXPECT_EQ(PlaySound(next, kPlayLoop, 1), 0);
+  EXPECT_EQ(sound::PlayingBuffers(next), 1);
 }
 
 }  // namespace

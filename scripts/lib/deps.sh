@@ -1,10 +1,10 @@
-# What the library caches of the cross builds share (scripts/windows-deps, scripts/web-deps): Debian
+# What the library caches share (scripts/windows-deps, scripts/web-deps, scripts/linux-deps): Debian
 # source packages downloaded once per version, one run at a time per cache, an entry named after
 # what went into it, and each library configured, built and installed into that entry with CMake.
 # Sourced by those scripts, which set before calling:
 #   deps_name       the script's name, for its log lines
 #   cache           the cache folder
-#   deps_toolchain  the CMake toolchain file of the target
+#   deps_toolchain  the CMake toolchain file of the target (empty: the machine's own compiler)
 #   jobs            parallel build jobs
 # and, once the entry is chosen, prefix (the entry) and work (its scratch folder).
 
@@ -68,9 +68,10 @@ deps_need_sources() {
 }
 
 # Downloads a source package once per version into $cache/sources and prints its folder: the newest
-# version already there or downloadable (an archive may list a version whose files it lacks).
+# version already there or downloadable (an archive may list a version whose files it lacks), or
+# only the version given as $2.
 download() {
-  local pkg="$1" ver dir
+  local pkg="$1" only="${2:-}" ver dir
   while IFS= read -r ver; do
     dir="$cache/sources/${pkg}_${ver#*:}"
     if [ -f "$dir/.complete" ]; then echo "$dir"; return 0; fi
@@ -84,20 +85,23 @@ download() {
       echo "$dir"
       return 0
     fi
-    log "$pkg $ver: not downloadable, trying an older version"
+    if [ -n "$only" ]; then log "$pkg $ver: not downloadable"; else log "$pkg $ver: not downloadable, trying an older version"; fi
     rm -rf "$dir"
-  done < <(source_versions "$pkg")
-  log "no source package $pkg could be downloaded: is deb-src enabled for the Debian archive?"
+  done < <(if [ -n "$only" ]; then echo "$only"; else source_versions "$pkg"; fi)
+  log "no source package $pkg${only:+ $only} could be downloaded: is deb-src enabled for the Debian archive?"
   return 1
 }
 
-# deps_download_all PACKAGE...: every package's source folder into source_dir[PACKAGE], and its
-# folder's name (package and version) as a line of key_text.
+# deps_download_all PACKAGE[=VERSION]...: every package's source folder (of that version alone when
+# one is given) into source_dir[PACKAGE], and its folder's name (package and version) as a line of
+# key_text.
 declare -A source_dir
 deps_download_all() {
-  local p
+  local p ver
   for p in "$@"; do
-    source_dir[$p]="$(download "$p")"
+    ver=""
+    if [[ "$p" == *=* ]]; then ver="${p#*=}"; p="${p%%=*}"; fi
+    source_dir[$p]="$(download "$p" "$ver")"
     key_text+=$'\n'"$(basename "${source_dir[$p]}")"
   done
 }

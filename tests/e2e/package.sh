@@ -21,7 +21,16 @@ case_name="package"
 require_tools lintian appstreamcli
 deb="$("$root/scripts/package" --built --check "$build" "$work/out" 2>"$work/package.err" | tail -n 1)"
 [ -f "$deb" ] || fail "scripts/package --check did not print the path of a .deb (last line: '$deb'): $(tail -n 20 "$work/package.err")"
-[[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2-mixer* ]] || fail "the package does not depend on SDL2_mixer"
+# The sounds are decoded by the system's SDL2_mixer, or by the game's own static one (scripts/build)
+# through the system's libmpg123 and libvorbisfile.
+depends="$(dpkg-deb -f "$deb" Depends)"
+if readelf -d "$build/morutemorute2" | grep -q 'NEEDED.*libSDL2_mixer'; then
+  [[ "$depends" == *libsdl2-mixer* ]] || fail "the package does not depend on SDL2_mixer: $depends"
+else
+  [[ "$depends" == *libmpg123-0* && "$depends" == *libvorbisfile3* ]] ||
+    fail "the package does not depend on libmpg123 and libvorbisfile: $depends"
+  [[ "$depends" != *libsdl2-mixer* ]] || fail "the package depends on the system's SDL2_mixer, which the game does not link: $depends"
+fi
 dpkg-deb -x "$deb" "$work/tree" || fail "cannot unpack $deb"
 
 usr="$work/tree/usr"

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -120,8 +124,10 @@ std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes, std::string
   return OpenRegularFile(InFolder(hostPath), bytes, whyNot);
 }
 
-bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out, std::string* whyNot) {
+bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out, std::string* whyNot,
+                std::FILE** stillOpen) {
   out.clear();
+  if (stillOpen != nullptr) *stillOpen = nullptr;
   uint64_t size = 0;
   std::FILE* f = OpenRegular(hostPath, &size, whyNot);
   if (f == nullptr) return false;
@@ -141,13 +147,24 @@ bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uin
   const bool readError = std::ferror(f) != 0;
   const int readErrno = errno;
   const bool ok = !readError && data.size() <= mostBytes;
-  std::fclose(f);
+  if (ok && stillOpen != nullptr) {
+    *stillOpen = f;
+  } else {
+    std::fclose(f);
+  }
   if (ok) {
     out.swap(data);
   } else {
     Why(whyNot, readError ? std::string("cannot be read: ") + std::strerror(readErrno) : PastTheCap(mostBytes));
   }
   return ok;
+}
+
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // A fixed threshold (glibc's own starting value) also stops glibc from raising it.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void Skipped(const std::string& hostPath, const std::string& reason) {

@@ -27,11 +27,20 @@ std::FILE* OpenRegular(const std::string& hostPath, uint64_t* bytes = nullptr, s
 
 // Reads a whole regular file of at most mostBytes bytes (also when it grows while it is read).
 // False, with out empty, for a file that is refused or cannot be read; *whyNot then says why.
+// With stillOpen, a file read gets its stream left open there for the caller to read again and
+// close (nullptr when nothing was read).
 bool ReadCapped(const std::string& hostPath, uint64_t mostBytes, std::vector<uint8_t>& out,
-                std::string* whyNot = nullptr);
-inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& out, std::string* whyNot = nullptr) {
-  return ReadCapped(hostPath, MostBytes(kind), out, whyNot);
+                std::string* whyNot = nullptr, std::FILE** stillOpen = nullptr);
+inline bool Read(const std::string& hostPath, Kind kind, std::vector<uint8_t>& out, std::string* whyNot = nullptr,
+                 std::FILE** stillOpen = nullptr) {
+  return ReadCapped(hostPath, MostBytes(kind), out, whyNot, stillOpen);
 }
+
+// Large blocks (a file image read to be checked, an unpacked sound, a decoded picture: a megabyte
+// or so, and most of them only while something loads) go back to the system as soon as they are
+// freed. glibc's allocator would otherwise, after the first such block is freed, keep the later
+// ones in its heap, resident, for the next allocation. Called by each backend as it starts.
+void ReturnLargeBlocksWhenFreed();
 
 // The one line on standard error for a game file that a load leaves out: "DATA/jiki.png: skipped:
 // not a PNG picture". Every load that gives no handle for its file says so once, in plain words,

@@ -1,7 +1,8 @@
 // The sound store behind the sound handles. Effects are decoded whole by SDL2_mixer at load, each
 // handle owning a few play buffers that map onto mixer channels while they play. Tracks (the long
-// sounds: music) keep only their file image and are decoded while they play, on the mixer's one
-// music stream. The mix is made at half level and brought back by a limiter, so it never clips.
+// sounds: music) are decoded while they play, on the mixer's one music stream: from their file,
+// kept open, or (loaded from memory, or in the browser) from their file image. The mix is made at
+// half level and brought back by a limiter, so it never clips.
 #include "platform/common/sound.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -79,8 +81,9 @@ constexpr int kHalfVolume = MIX_MAX_VOLUME / 2;
 // stage that is retried loads its music again before it lets the old handle go.
 struct Decoded {
   Mix_Chunk* chunk = nullptr;  // an effect
-  Mix_Music* music = nullptr;  // a track, reading `image`, which must outlive it
+  Mix_Music* music = nullptr;  // a track, reading its file, or `image`, which must outlive it
   std::vector<uint8_t> image;
+  size_t fileBytes = 0;        // a track that streams from its file: the bytes it reads of it
   int refs = 0;
   std::string key;  // host path; empty when loaded from memory (never shared)
   // The last play of an effect once (not looped): in which frame, and by which handle and buffer.
@@ -148,11 +151,84 @@ Mix_MusicType SupportedAudioType(const uint8_t* d, size_t size) {
   return MUS_MP3;
 }
 
-// Opens a stream over the file image when it holds a track; nullptr for a short sound or one the
-// stream reader cannot open. tooLongForWhole: its frames decode to more than a sound decoded whole
-// may hold, so it streams even when its header claims a short sound.
-Mix_Music* OpenTrack(const std::vector<uint8_t>& image, Mix_MusicType type, bool tooLongForWhole) {
-  SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+// A part of an open file read as a stream of its own: the bytes [begin, begin + size) of it (an MP3
+// without its tags), read as a stream over memory reads (a seek outside stays at the nearest end).
+// The file is the one the load read, kept open: a file that is since replaced, deleted or written
+// over only gives the stream other bytes, or fewer (a short read ends it), which the decoders take
+// as they take a damaged file.
+struct FileRegion {
+  std::FILE* file;
+  long begin;
+  long size;
+  long at = 0;
+};
+
+FileRegion* RegionOf(SDL_RWops* rw) { return static_cast<FileRegion*>(rw->hidden.unknown.data1); }
+
+Sint64 RegionSize(SDL_RWops* rw) { return RegionOf(rw)->size; }
+
+Sint64 RegionSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  FileRegion* r = RegionOf(rw);
+  Sint64 to = offset;
+  if (whence == RW_SEEK_CUR) {
+    to += r->at;
+  } else if (whence == RW_SEEK_END) {
+    to += r->size;
+  } else if (whence != RW_SEEK_SET) {
+    return SDL_SetError("unknown seek");
+  }
+  r->at = static_cast<long>(std::clamp<Sint64>(to, 0, r->size));
+  return r->at;
+}
+
+size_t RegionRead(SDL_RWops* rw, void* into, size_t size, size_t count) {
+  FileRegion* r = RegionOf(rw);
+  if (size == 0 || count == 0) return 0;
+  const size_t left = static_cast<size_t>(r->size - r->at);
+  const size_t want = std::min(left / size < count ? left : size * count, left);
+  if (want == 0 || std::fseek(r->file, r->begin + r->at, SEEK_SET) != 0) return 0;
+  const size_t got = std::fread(into, 1, want, r->file);
+  if (got < want) std::clearerr(r->file);  // a file cut short since: this read ends the stream
+  r->at += static_cast<long>(got);
+  return got / size;
+}
+
+size_t RegionWrite(SDL_RWops* /*rw*/, const void* /*from*/, size_t /*size*/, size_t /*count*/) {
+  SDL_SetError("a sound file is read only");
+  return 0;
+}
+
+int RegionClose(SDL_RWops* rw) {
+  FileRegion* r = RegionOf(rw);
+  std::fclose(r->file);
+  delete r;
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+// A stream over bytes [begin, begin + size) of the file, which it closes when it is closed; nullptr
+// (the file closed) when none can be made.
+SDL_RWops* OpenFileRegion(std::FILE* file, size_t begin, size_t size) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) {
+    std::fclose(file);
+    return nullptr;
+  }
+  rw->size = RegionSize;
+  rw->seek = RegionSeek;
+  rw->read = RegionRead;
+  rw->write = RegionWrite;
+  rw->close = RegionClose;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new FileRegion{file, static_cast<long>(begin), static_cast<long>(size)};
+  return rw;
+}
+
+// Opens a stream over a sound (its file image, or its file) when it holds a track; nullptr for a
+// short sound or one the stream reader cannot open. tooLongForWhole: its frames decode to more than
+// a sound decoded whole may hold, so it streams even when its header claims a short sound. The
+// stream goes with the track, or at once when there is none.
+Mix_Music* OpenTrack(SDL_RWops* rw, Mix_MusicType type, bool tooLongForWhole) {
   if (rw == nullptr) return nullptr;
   Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 1);
   if (music != nullptr && !tooLongForWhole && Mix_MusicDuration(music) <= kLongestEffectSeconds) {
@@ -183,20 +259,27 @@ std::string NotASound(const std::vector<uint8_t>& image) {
   return "not a WAV, Ogg Vorbis or MP3 sound";
 }
 
-// A track keeps the file image and streams from it; an effect is decoded whole and the image
-// let go. An MP3 is given to the mixer without its tags (see sound_probe). nullptr, with *problem
-// saying why, when the image is no sound the game plays, or longer than a sound may be: read from
-// its headers before anything is decoded, so a long file costs no time.
-Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
+// A track streams from its file when it was read from one (`file`, the stream that read `image`,
+// which Load closes in every case) and else keeps the file image and streams from it; an effect is
+// decoded whole and the image let go. An MP3 is given to the mixer without its tags (see
+// sound_probe). nullptr, with *problem saying why, when the image is no sound the game plays, or
+// longer than a sound may be: read from its headers before anything is decoded, so a long file
+// costs no time.
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+Decoded* Load(std::vector<uint8_t>&& image, std::string* problem, std::FILE* file = nullptr) {
+  std::unique_ptr<std::FILE, CloseFile> readFrom(file);
   if (!opened) return nullptr;  // no sound at all: not the file's fault, nothing to say
   const Mix_MusicType type = SupportedAudioType(image.data(), image.size());
   if (type == MUS_NONE) {
     *problem = NotASound(image);
     return nullptr;
   }
+  size_t begin = 0;  // the sound's bytes in its file
+  size_t end = image.size();
   if (type == MUS_MP3) {
-    size_t begin = 0;
-    size_t end = 0;
     if (!sound_probe::Mp3WithoutTags(image.data(), image.size(), &begin, &end)) {
       *problem = "a damaged MP3 sound: a broken tag, or no frame";
       return nullptr;
@@ -210,9 +293,18 @@ Decoded* Load(std::vector<uint8_t>&& image, std::string* problem) {
     return nullptr;
   }
   auto* d = new Decoded;
-  d->image = std::move(image);
   const bool tooLongForWhole = decoded > sound_probe::kMostDecodedBytes;
-  d->music = OpenTrack(d->image, type, tooLongForWhole);
+  // Its file, when it may last longer than an effect (the bound from its headers says so): a short
+  // sound, found short by the stream reader, is decoded whole from the image below.
+  constexpr uint64_t kEffectBytes = static_cast<uint64_t>(kLongestEffectSeconds * kMixFrequency) * kMixChannels * 2;
+  if (readFrom != nullptr && decoded > kEffectBytes) {
+    d->music = OpenTrack(OpenFileRegion(readFrom.release(), begin, end - begin), type, tooLongForWhole);
+    if (d->music != nullptr) d->fileBytes = end - begin;
+  }
+  if (d->music == nullptr) {
+    d->image = std::move(image);
+    d->music = OpenTrack(SDL_RWFromConstMem(d->image.data(), static_cast<int>(d->image.size())), type, tooLongForWhole);
+  }
   if (d->music == nullptr) {
     if (!tooLongForWhole) d->chunk = DecodeWhole(d->image);
     std::vector<uint8_t>().swap(d->image);
@@ -433,9 +525,22 @@ const void* DecodedSamples(int handle, unsigned* bytes) {
 const void* StreamedImage(int handle, unsigned* bytes) {
   if (bytes != nullptr) *bytes = 0;
   auto found = sounds.find(handle);
-  if (found == sounds.end() || found->second.data->music == nullptr) return nullptr;
+  if (found == sounds.end() || found->second.data->music == nullptr || found->second.data->fileBytes != 0) {
+    return nullptr;
+  }
   if (bytes != nullptr) *bytes = static_cast<unsigned>(found->second.data->image.size());
   return found->second.data->image.data();
+}
+
+const void* StreamedTrack(int handle, unsigned* bytes, bool* fromFile) {
+  if (bytes != nullptr) *bytes = 0;
+  if (fromFile != nullptr) *fromFile = false;
+  auto found = sounds.find(handle);
+  if (found == sounds.end() || found->second.data->music == nullptr) return nullptr;
+  const Decoded* d = found->second.data;
+  if (bytes != nullptr) *bytes = static_cast<unsigned>(d->fileBytes != 0 ? d->fileBytes : d->image.size());
+  if (fromFile != nullptr) *fromFile = d->fileBytes != 0;
+  return d;
 }
 
 int TracksCutShort() { return tracksCutShort; }
@@ -461,7 +566,17 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
     } else {
       std::vector<uint8_t> file;
       std::string whyNot;
-      Decoded* d = game_files::Read(key, game_files::Kind::Sound, file, &whyNot) ? Load(std::move(file), &whyNot) : nullptr;
+      // A track streams from the file the load read (in the browser, whose files are in memory
+      // already, from its image).
+      std::FILE* readFrom = nullptr;
+#ifdef __EMSCRIPTEN__
+      std::FILE** keepOpen = nullptr;
+#else
+      std::FILE** keepOpen = &readFrom;
+#endif
+      Decoded* d = game_files::Read(key, game_files::Kind::Sound, file, &whyNot, keepOpen)
+                       ? Load(std::move(file), &whyNot, readFrom)
+                       : nullptr;
       if (d != nullptr) {
         d->refs = 1;
         d->key = key;

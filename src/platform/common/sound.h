@@ -35,13 +35,17 @@ void SetObserver(const Observer& observer);
 // same pointer for loads that share them.
 int PlayingBuffers(int handle);
 const void* DecodedSamples(int handle, unsigned* bytes);
-// A track's file image, which its stream decodes while it plays (nullptr for an effect or an
-// invalid handle).
+// A track's file image, which its stream decodes while it plays (nullptr for an effect, a track
+// that streams from its file, or an invalid handle).
 const void* StreamedImage(int handle, unsigned* bytes);
+// What a track streams from, the same pointer for loads that share it (nullptr for an effect or an
+// invalid handle): *bytes, the bytes it reads; *fromFile, whether it reads them from its file.
+const void* StreamedTrack(int handle, unsigned* bytes, bool* fromFile);
 // How many times a track was started while another track (or the same one) was still sounding,
 // since Init. The mixer streams one track at a time, so the game must never need two.
 int TracksCutShort();
-// Bytes held now: effects' decoded samples, and music file images (each shared load counted once).
+// Bytes held now: effects' decoded samples, and music file images held in memory (each shared load
+// counted once; a track that streams from its file holds none).
 void BytesHeld(size_t* effectSamples, size_t* musicFiles);
 
 }  // namespace sound

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/best_score.h"
+#include "platform/common/game_files.h"
 #include "platform/common/pad_bits.h"
 #include "platform/common/paths.h"
 #include "platform/common/sound.h"
@@ -133,6 +134,7 @@ int SetScreenMode(int width, int height, int, int) {
 int PlatformInit() {
   InstallObservers();
   if (H().initFails) return -1;
+  game_files::ReturnLargeBlocksWhenFreed();
   render::Init();
   sound::Init(false);  // silence is fine: a failed mixer only makes every sound -1
   return 0;

@@ -854,6 +854,7 @@ int PlatformInit() {
   blackBehind = sdl_display::BlackBehindWindow(window);
   sentWidth = sentHeight = 0;
   sentEdge = SDL_Rect{0, 0, 0, 0};
+  game_files::ReturnLargeBlocksWhenFreed();
   render::Init();
   SetIconFromShip();
   sound::Init(true);  // without any audio the game runs silent
