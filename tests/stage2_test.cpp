@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/sound.h"
 #include "stage_kit/stage_frame.h"
 #include "stages/shared/bombers.h"
 #include "stages/shared/magnet_boss.h"
@@ -346,13 +347,16 @@ TEST_P(Stage2MissingMusic, ShowsItsMessageBoxAndEndsBeforeTheStarfield) {
   int frames = 0;
   const int result = RunSceneWithHook(kStage2, [&](int) { ++frames; });
   fs::current_path(build);
-  fs::remove_all(dir);
 
   EXPECT_EQ(result, StageQuit);
   EXPECT_EQ(frames, 1);  // the loading screen only
   ASSERT_EQ(harness::MessageBoxes().size(), 1u);
   EXPECT_EQ(harness::MessageBoxes()[0], std::string("もるてもるて: ") + GetParam().message);
   EXPECT_EQ(GetGameRandState(), randBefore) << "the starfield was set up";
+  // The track the stage did load still streams from its file, which Windows will not remove while
+  // it is open: the sounds go first.
+  sound::Shutdown();
+  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
