@@ -343,7 +343,7 @@ TEST_F(SoundStoreTest, LongSoundsStreamFromTheirFileAndShortOnesAreDecodedWhole)
   EXPECT_EQ(bytes, 0u);
   bool fromFile = false;
   ASSERT_NE(sound::StreamedTrack(track, &bytes, &fromFile), nullptr);
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
   EXPECT_TRUE(fromFile);                                  // read from the file while it plays:
   EXPECT_EQ(sound::StreamedImage(track, nullptr), nullptr);  // no image of it held
 #endif
@@ -523,7 +523,7 @@ TEST_F(SoundStoreTest, TheGamesMusicStreamsAndItsEffectsAreDecoded) {
     bool fromFile = false;
     EXPECT_NE(sound::StreamedTrack(h, &bytes, &fromFile), nullptr) << music;
     EXPECT_LT(bytes, 2u << 20) << music;  // about a megabyte of MP3, not ten of samples
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     EXPECT_TRUE(fromFile) << music;
 #endif
     EXPECT_EQ(PlaySound(h, kPlayLoop, 1), 0);

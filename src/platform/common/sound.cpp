@@ -566,10 +566,11 @@ int LoadSound(const char* path, int bufferCount, int /*reuseHandle*/) {
     } else {
       std::vector<uint8_t> file;
       std::string whyNot;
-      // A track streams from the file the load read (in the browser, whose files are in memory
-      // already, from its image).
+      // A track streams from the file the load read. In the browser, whose files are in memory
+      // already, and on Windows, where a file that is open cannot be removed or replaced (the
+      // game would lock its own files while it runs), it streams from its image.
       std::FILE* readFrom = nullptr;
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
       std::FILE** keepOpen = nullptr;
 #else
       std::FILE** keepOpen = &readFrom;
