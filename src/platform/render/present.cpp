@@ -38,7 +38,9 @@ uint32_t* TargetRow(const Target& t, int y) {
 // Framebuffer pixels [x0, x1) of a row, copied to where they go. Until the first difference is
 // found they are compared first and left alone when equal, so that a frame drawn again the same is
 // not copied or sent at all, while a changed frame is compared only up to its first change.
-bool CopySpan(const Target& t, Placement p, const uint32_t* frame, int row, int x0, int x1, bool compare) {
+// Inlined into each caller: the copy of what changed calls it for every run of changed pixels.
+[[gnu::always_inline]] inline bool CopySpan(const Target& t, Placement p, const uint32_t* frame, int row, int x0, int x1,
+                                            bool compare) {
   const int s = p.scale;
   const uint32_t* src = frame + static_cast<size_t>(row) * kScreenWidth;
   const int y = p.y + row * s;
