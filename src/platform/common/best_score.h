@@ -42,7 +42,7 @@ class Keeper {
   int kept_ = 0;
   Writes writes_ = Writes::AtOnce;
   // Whether a write has failed and said so; shared with writes still waiting to run.
-  std::shared_ptr<std::atomic<bool>> complained_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> complained_;  // made by Start
 };
 
 }  // namespace best_score
