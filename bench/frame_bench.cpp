@@ -14,6 +14,11 @@
 #include <cstring>
 #include <vector>
 
+#ifdef MM2_BENCH_MPG123
+#include <algorithm>
+#include <mpg123.h>
+#endif
+
 #include "audio/lzs.h"
 #include "platform/common/limiter.h"
 #include "stage_kit/stage_frame.h"
@@ -209,6 +214,47 @@ void BM_LimiterFrameOfSound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LimiterFrameOfSound)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+#ifdef MM2_BENCH_MPG123
+// Decoding one frame's worth (44100 / 60 sample frames) of story 1's music with libmpg123, set as
+// the mixer sets it (16-bit stereo at the file's 44.1 kHz, in 1024-sample reads): the part of the
+// sound thread's work that no change of the game's own code can take away while the music plays
+// (at 60 frames a second, 16.7 us a frame is 0.1 % of a core).
+void BM_Mp3DecodeFrameOfMusic(benchmark::State& state) {
+  constexpr int kFrames = 735;
+  constexpr size_t kReadBytes = 1024 * 4;
+  mpg123_handle* h = mpg123_new(nullptr, nullptr);
+  if (h == nullptr || mpg123_format_none(h) != MPG123_OK ||
+      mpg123_format(h, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+      mpg123_open(h, "MUSIC/satui.mp3") != MPG123_OK) {
+    state.SkipWithError("cannot open MUSIC/satui.mp3 with libmpg123");
+    if (h != nullptr) mpg123_delete(h);
+    return;
+  }
+  std::vector<unsigned char> pcm(kReadBytes);
+  size_t buffered = 0;  // decoded bytes not yet taken by a frame
+  for (auto _ : state) {
+    size_t want = kFrames * 4;
+    while (want > 0) {
+      if (buffered == 0) {
+        size_t done = 0;
+        const int result = mpg123_read(h, pcm.data(), pcm.size(), &done);
+        if (result == MPG123_DONE || done == 0) {
+          mpg123_seek(h, 0, SEEK_SET);
+          continue;
+        }
+        buffered = done;
+      }
+      const size_t take = std::min(want, buffered);
+      buffered -= take;
+      want -= take;
+    }
+    benchmark::ClobberMemory();
+  }
+  mpg123_delete(h);
+}
+BENCHMARK(BM_Mp3DecodeFrameOfMusic)->Unit(benchmark::kMicrosecond);
+#endif
 
 // Time from the stage routine's call to the end of its first frame: the loading of every picture
 // and sound. Wall time, and the process's CPU time (steadier on a busy machine).
