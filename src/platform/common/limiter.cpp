@@ -36,20 +36,34 @@ static_assert((Limiter::kLookahead & (Limiter::kLookahead - 1)) == 0, "the delay
 }  // namespace
 
 int Limiter::PassQuiet(int16_t* stereo, int first, int frames) {
-  int i = first;
-  for (; i < frames; ++i) {
-    int16_t* s = stereo + 2 * i;
-    if (std::abs(s[0]) > kLoudestQuiet || std::abs(s[1]) > kLoudestQuiet) break;
-    double* out = delayed_[at_];
-    const auto left = static_cast<int16_t>(out[0]), right = static_cast<int16_t>(out[1]);  // whole numbers
-    out[0] = s[0] * kGain;
-    out[1] = s[1] * kGain;
-    s[0] = left;
-    s[1] = right;
-    at_ = (at_ + 1) & (kLookahead - 1);
+  // How far the quiet frames go: looked at eight frames at a time, with no branch per sample.
+  constexpr int kBlock = 8;
+  int end = first;
+  while (end + kBlock <= frames) {
+    const int16_t* s = stereo + 2 * end;
+    bool loud = false;
+    for (int k = 0; k < 2 * kBlock; ++k) loud |= std::abs(s[k]) > kLoudestQuiet;
+    if (loud) break;
+    end += kBlock;
   }
-  frame_ += static_cast<uint64_t>(i - first);
-  return i;
+  while (end < frames && std::abs(stereo[2 * end]) <= kLoudestQuiet && std::abs(stereo[2 * end + 1]) <= kLoudestQuiet) {
+    ++end;
+  }
+  // They go into the delay line in place of the frames that come out, in runs that do not wrap.
+  for (int i = first; i < end;) {
+    const int run = std::min(end - i, kLookahead - at_);
+    double* out = delayed_ + 2 * at_;
+    int16_t* s = stereo + 2 * i;
+    for (int k = 0; k < 2 * run; ++k) {
+      const auto waiting = static_cast<int16_t>(out[k]);  // a whole number
+      out[k] = s[k] * kGain;
+      s[k] = waiting;
+    }
+    i += run;
+    at_ = (at_ + run) & (kLookahead - 1);
+  }
+  frame_ += static_cast<uint64_t>(end - first);
+  return end;
 }
 
 Limiter::Limiter(int sampleRate) : release_(1.0 - std::exp(-1000.0 / (kReleaseMs * sampleRate))) { Reset(); }
@@ -60,7 +74,7 @@ void Limiter::Reset() {
   std::fill(std::begin(held_), std::end(held_), 1.0);
   heldSum_ = kLookahead;
   recovering_ = 1.0;
-  for (auto& frame : delayed_) frame[0] = frame[1] = 0.0;
+  std::fill(std::begin(delayed_), std::end(delayed_), 0.0);
   at_ = 0;
   steady_ = 0;
   gain_ = 1.0;
@@ -76,7 +90,7 @@ void Limiter::Process(int16_t* stereo, int frames) {
     int16_t* s = stereo + 2 * i;
     const double left = s[0] * kGain, right = s[1] * kGain;
     const double peak = std::max(std::fabs(left), std::fabs(right));
-    double* out = delayed_[at_];
+    double* out = delayed_ + 2 * at_;
     if (peak <= kCeiling && steady_ > kLookahead) {
       // Every need in the window is 1 and the gain stays as it is: the frame is only delayed, at
       // that gain. Its need of 1 undercuts none kept.

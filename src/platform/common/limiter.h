@@ -40,7 +40,7 @@ class Limiter {
   double held_[kLookahead];          // the needs, with the slow recovery, over the last frames
   double heldSum_ = 0;
   double recovering_ = 1;
-  double delayed_[kLookahead][2];    // the last frames, doubled, waiting to come out
+  double delayed_[2 * kLookahead];   // the last frames, doubled, waiting to come out (stereo pairs)
   int at_ = 0;                       // frames seen, modulo the ring of the last frames
   double gain_ = 1;                  // the gain the last frame went out at
   // Frames in a row that needed no limiting and left the gain where it was. Past kLookahead of
