@@ -233,21 +233,22 @@ void BM_Mp3DecodeFrameOfMusic(benchmark::State& state) {
   }
   std::vector<unsigned char> pcm(kReadBytes);
   size_t buffered = 0;  // decoded bytes not yet taken by a frame
+  int emptyReads = 0;   // reads in a row that gave nothing (the format's first word, the end)
   for (auto _ : state) {
     size_t want = kFrames * 4;
-    while (want > 0) {
+    while (want > 0 && emptyReads <= 4) {
       if (buffered == 0) {
-        size_t done = 0;
-        const int result = mpg123_read(h, pcm.data(), pcm.size(), &done);
-        if (result == MPG123_DONE || done == 0) {
-          mpg123_seek(h, 0, SEEK_SET);
-          continue;
-        }
-        buffered = done;
+        const int result = mpg123_read(h, pcm.data(), pcm.size(), &buffered);
+        if (result == MPG123_DONE) mpg123_seek(h, 0, SEEK_SET);  // round again from the start
+        emptyReads = buffered == 0 ? emptyReads + 1 : 0;
       }
       const size_t take = std::min(want, buffered);
       buffered -= take;
       want -= take;
+    }
+    if (emptyReads > 4) {
+      state.SkipWithError("MUSIC/satui.mp3 gives no sound to decode");
+      break;
     }
     benchmark::ClobberMemory();
   }
